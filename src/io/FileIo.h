@@ -1,0 +1,22 @@
+#pragma once
+// Whole-file reads and crash-safe writes.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hanto::io {
+
+// The whole file, or nothing when it cannot be read (missing, a directory,
+// no permission). `limit` bounds the bytes taken.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path,
+                                         std::size_t limit = std::string::npos);
+
+// Writes `bytes` to a temporary file beside `target`, flushes it to disk and
+// renames it over `target`, so a crash or a full disk never leaves a half-written
+// file where a good one was. On failure the target is untouched, the temporary
+// file is removed, and `error` (if given) holds the system's reason.
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         std::string* error = nullptr, bool syncToDisk = true);
+
+} // namespace hanto::io

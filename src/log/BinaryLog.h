@@ -1,0 +1,47 @@
+#pragma once
+// The zLog for Windows binary log: a 256-byte header record and one 256-byte
+// record per QSO, little-endian, strings as a length byte plus a fixed field.
+#include "log/CQso.h"
+#include "log/LogHeader.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hanto {
+
+// Field offsets and capacities of a record.
+namespace binlayout {
+constexpr std::size_t kTime = 0;
+constexpr std::size_t kCallsign = 8, kCallsignCap = 12;
+constexpr std::size_t kSentNumber = 21, kNumberCap = 30;
+constexpr std::size_t kReceivedNumber = 52;
+constexpr std::size_t kSentRst = 84, kReceivedRst = 86;
+constexpr std::size_t kMode = 92, kBand = 93, kPower = 94;
+constexpr std::size_t kMulti1 = 95, kMulti2 = 126, kMultiCap = 30;
+constexpr std::size_t kNewMulti1 = 157, kNewMulti2 = 158, kPoints = 159;
+constexpr std::size_t kOperator = 160, kOperatorCap = 14;
+constexpr std::size_t kMemo = 175, kMemoCap = 64;
+constexpr std::size_t kTxNumber = 243;
+// Header positions.
+constexpr std::size_t kVersion = 0, kStationCallsign = 8, kZoneFlag = 84, kCoefficient = 86,
+                      kContestName = 175;
+constexpr double kDaysTo1970 = 25569.0;
+} // namespace binlayout
+
+using Record = std::array<std::uint8_t, kRecordSize>;
+
+Record encodeHeader(const LogHeader& header);
+Record encodeQso(const CQso& qso);
+// `bytes` may be shorter than a record (a short final read); missing bytes read as 0.
+CQso decodeQso(std::string_view bytes);
+// Header values from a header record; false when it carries the "ZServer" mark,
+// in which case `header` only takes the image.
+bool decodeHeader(std::string_view bytes, LogHeader& header);
+
+// The whole file.
+std::string encodeBinaryLog(const LogHeader& header,
+                            const std::vector<std::unique_ptr<CQso>>& qsos);
+
+} // namespace hanto

@@ -1,0 +1,26 @@
+#pragma once
+// A fresh folder under the system's temporary folder, removed with the object.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace hanto::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    // Writes bytes to a file in the folder and returns its path.
+    std::filesystem::path write(std::string_view name, std::string_view bytes) const;
+    static std::string read(const std::filesystem::path& file);
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace hanto::test
