@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds Hanto into build/ (two parallel jobs by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${HANTO_JOBS:-2}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build build -j "$jobs"
