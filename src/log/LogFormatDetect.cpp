@@ -35,7 +35,7 @@ bool isOwnHeaderWithoutCallsign(std::string_view b)
         return false;
     double version;
     std::memcpy(&version, b.data() + kVersion, sizeof version);
-    return std::isfinite(version) && version >= 0.0 && version < 1000.0;
+    return std::isfinite(version) && version > 0.0 && version < 1000.0;
 }
 
 std::string_view firstLine(std::string_view b, std::size_t& next)
