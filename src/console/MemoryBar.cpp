@@ -1,0 +1,48 @@
+#include "console/MemoryBar.h"
+
+#include "app/Settings.h"
+#include "console/MessageMemories.h"
+#include "text/Cp932.h"
+
+#include <algorithm>
+
+namespace hanto {
+namespace {
+
+constexpr int kModeRtty = 4;
+
+const char* captionSection(int mode, bool runModeCq)
+{
+    if (mode == kModeRtty)
+        return "CwMsgMemoryX";
+    if (mode == 0)
+        return runModeCq ? "CwMsgMemoryA" : "CwMsgMemoryB";
+    return runModeCq ? "VoiceMemoryA" : "VoiceMemoryB";
+}
+
+} // namespace
+
+void MemoryBar::readCaptions(const Settings& settings, int mode, bool runModeCq)
+{
+    const char* section = captionSection(mode, runModeCq);
+    for (int i = 0; i < kButtons; ++i) {
+        const char* key = kMemoryKeys[static_cast<std::size_t>(i)];
+        captions[static_cast<std::size_t>(i)] =
+            text::fromCp932(settings.getString(section, key, key));
+    }
+}
+
+void MemoryBar::layout(int clientWidth)
+{
+    width = std::clamp(clientWidth, 300, 600);
+    const int step = (width - 10) / kButtons;
+    for (int i = 0; i < kButtons; ++i) {
+        ButtonRect& r = buttons[static_cast<std::size_t>(i)];
+        r.x = i * step + 5 + (i >= 4 ? 4 : 0);
+        r.y = 2;
+        r.width = step - 2;
+        r.height = 18;
+    }
+}
+
+} // namespace hanto

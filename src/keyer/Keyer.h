@@ -1,0 +1,31 @@
+#pragma once
+// The CW keying engine as the main frame sees it. The engine keeps its own
+// timing thread; it reports progress by posting UM_RELAY ticks, which drive the
+// console's type-ahead.
+#include <string>
+
+namespace hanto {
+
+class Keyer {
+public:
+    virtual ~Keyer() = default;
+
+    // `repeat` keeps sending the text until stopped (the CQ repeat).
+    virtual void sendText(const std::string& text, bool repeat) = 0;
+    virtual void sendCharacter(char c) = 0;
+    virtual void stop() = 0;
+    virtual bool isSending() const = 0;
+
+    // The keyer's PTT line, and whether the keyer keys PTT around CW itself.
+    virtual void setPtt(bool on) = 0;
+    virtual bool drivesPtt() const = 0;
+
+    virtual int speed() const = 0;   // WPM
+    virtual void setSpeed(int wpm) = 0;
+    virtual void setPaddleReverse(bool reverse) = 0;
+    // 0 normal, 1 above normal, 2 highest, 3 time-critical.
+    virtual void setPriority(int priority) = 0;
+    virtual void reloadSettings() = 0;
+};
+
+} // namespace hanto
