@@ -3,6 +3,7 @@
 #include "app/Host.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
+#include "contest/ContestDefinition.h"
 #include "formats/ExportFlow.h"
 #include "formats/LogReaders.h"
 #include "io/FileIo.h"
@@ -546,6 +547,9 @@ void CHantoDoc::loadProfile()
     profile = std::move(p);
     header.stationCallsign = profile.callsign;
     header.contestName = profile.contestName;
+    // The multiplier table and the super-check list belong to a fresh log; with
+    // QSOs counted the tally refuses, so a settings reload keeps the old tables.
+    tally.loadTables(resolveDataFile(profile.datFile, paths_), paths_.dat() / "zlog.spc");
 }
 
 void CHantoDoc::writeBackSettings()
