@@ -9,9 +9,6 @@
 namespace hanto {
 namespace {
 
-// The main frame's message numbers this window posts.
-constexpr unsigned kMultiSelectedMessage = 0x812B;
-
 std::string bandColumn(const MultiplierEntry& e, int band)
 {
     if (e.worked[band] != 0)
@@ -76,7 +73,7 @@ void MultiplierWindow::selectionChanged(int row, MessageSink* frame)
     selectedRow = row >= 0 && row < static_cast<int>(rows.size()) ? row : -1;
     selectedCode = selectedRow < 0 ? std::string() : text::toCp932(codeOfRow(rows[selectedRow]));
     if (selectedRow >= 0 && frame)
-        frame->postMessage(kMultiSelectedMessage, 0, 0);
+        frame->postMessage(UM_MULTI_SELECTED, 0, 0);
 }
 
 std::string MultiplierWindow::doubleClicked(int row, MessageSink* frame)
@@ -87,7 +84,7 @@ std::string MultiplierWindow::doubleClicked(int row, MessageSink* frame)
     if (code.empty())
         return {};
     if (frame)
-        frame->postMessage(UM_FOCUS_WINDOW, 144, 1028);
+        frame->postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdNumber);
     return code;
 }
 
@@ -101,7 +98,7 @@ void MultiplierWindow::numberChanged(std::string_view receivedNumber, MessageSin
             selectedRow = static_cast<int>(i);
             selectedCode = digits;
             if (frame)
-                frame->postMessage(kMultiSelectedMessage, 0, 0);
+                frame->postMessage(UM_MULTI_SELECTED, 0, 0);
             return;
         }
     }
