@@ -1,0 +1,91 @@
+#include "ConsoleView.h"
+#include "app/Settings.h"
+
+#include "FakeHost.h"
+#include "TempDir.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace hanto;
+using hanto::test::FakeHost;
+using hanto::test::TempDir;
+
+namespace {
+
+class RecordingSink : public MessageSink {
+public:
+    std::vector<Message> posted;
+    std::intptr_t sendMessage(unsigned m, std::intptr_t w, std::intptr_t l) override
+    {
+        posted.push_back({m, w, l, {}, {}});
+        return 0;
+    }
+    void postMessage(unsigned m, std::intptr_t w, std::intptr_t l) override { sendMessage(m, w, l); }
+    std::intptr_t sendTextMessage(const Message& m) override
+    {
+        posted.push_back(m);
+        return 0;
+    }
+    void postTextMessage(Message m) override { posted.push_back(std::move(m)); }
+    bool saw(unsigned id) const
+    {
+        for (const auto& m : posted)
+            if (m.id == id)
+                return true;
+        return false;
+    }
+};
+
+struct ConsoleFixture {
+    TempDir dir;
+    FakeHost host;
+    Settings settings{dir / "Hanto.ini"};
+    RecordingSink frame;
+    ConsoleWindow console{host, settings, frame, dir / "wav"};
+    ConsoleFixture() { console.create(); }
+};
+
+} // namespace
+
+TEST(ConsoleView, TypedKeysGoThroughTheModel)
+{
+    ConsoleFixture f;
+    ui::ConsoleView view(f.console);
+    view.show();
+    QLineEdit* call = view.edit(ConsoleField::Callsign);
+    call->setFocus();
+    QTest::keyClicks(call, "ja1abc");
+    EXPECT_EQ(f.console.callsign(), "JA1ABC");   // the model upper-cases
+    EXPECT_EQ(call->text(), "JA1ABC");
+    EXPECT_EQ(call->cursorPosition(), 6);
+    EXPECT_TRUE(f.frame.saw(UM_CALL_CHANGED));
+
+    // Editing keys stay with the edit control and come back as text changes.
+    QTest::keyClick(call, Qt::Key_Backspace);
+    EXPECT_EQ(f.console.callsign(), "JA1AB");
+}
+
+TEST(ConsoleView, DupeFlagPaintsTheCallsignField)
+{
+    ConsoleFixture f;
+    ui::ConsoleView view(f.console);
+    f.console.setDupe(true);
+    view.render();
+    EXPECT_TRUE(view.edit(ConsoleField::Callsign)->styleSheet().contains("255,192,192"));
+    f.console.setDupe(false);
+    view.render();
+    EXPECT_TRUE(view.edit(ConsoleField::Callsign)->styleSheet().isEmpty());
+}
+
+TEST(ConsoleView, TimedStatusMessageShowsInTheBar)
+{
+    ConsoleFixture f;
+    ui::ConsoleView view(f.console);
+    view.show();
+    f.console.showStatus("テスト", ConsoleWindow::kTimed);
+    view.render();
+    EXPECT_EQ(view.statusText(), QString::fromUtf8("テスト"));
+}
