@@ -1,7 +1,10 @@
 #pragma once
 // The export kinds and the common export flow: save dialog, write, and the
 // exported file becomes the document's name.
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace hanto {
 
@@ -20,11 +23,33 @@ enum ExportKind : int {
     kExportLogTaro8 = 10,
 };
 
+struct ExportKindInfo {
+    int kind;
+    const char* menuText;   // File, データ書き出し (UTF-8)
+    const char* typeName;   // shown in the save dialog
+    const char* extension;
+};
+
+// The export submenu in menu order (kind 4 is not an export).
+extern const std::array<ExportKindInfo, 9> kExportKinds;
+const ExportKindInfo* exportKindInfo(int kind);
+// The kind a file name's extension asks for (case-insensitive): ZLO, ALL, TXT
+// (zLog for DOS), CBR, SPC, CSV. Nothing for other extensions.
+std::optional<int> exportKindForExtension(std::string_view fileName);
+
 // Bytes of the zLog text layouts for the whole log (CP932, CR LF).
 std::string winTextLogBytes(const CHantoDoc& doc);
 std::string dosTextLogBytes(const CHantoDoc& doc);
+// The whole file of an export kind; Cabrillo takes the document's Cabrillo values.
+std::string exportBytes(const CHantoDoc& doc, int kind);
 
-// Runs the export of `kind` with its file dialog; true when a file was written.
+// Writes the export to `path` without asking anything. On failure the message
+// tells the operator and false is returned.
+bool writeExportFile(CHantoDoc& doc, int kind, const std::string& path);
+
+// The export command of `kind`: an empty log answers "データがありません。";
+// Cabrillo runs its dialog first; then the save dialog, the file, and the
+// document takes the file's name unmodified. True when a file was written.
 bool runExport(CHantoDoc& doc, int kind);
 
 } // namespace hanto

@@ -113,6 +113,8 @@ private:
     std::unordered_multimap<std::size_t, const CQso*> index_;
 };
 
+std::string openLogFilter() { return openFilter(); }
+
 SaveKind saveKindForName(const std::string& name)
 {
     if (name.size() >= 3) {

@@ -3,6 +3,7 @@
 // header values of the log file, the operator's profile, and the file commands.
 #include "app/AppPaths.h"
 #include "contest/Tally.h"
+#include "formats/CabrilloHeader.h"
 #include "log/CQso.h"
 #include "log/LoadMode.h"
 #include "log/LogHeader.h"
@@ -54,6 +55,9 @@ struct OutputSettings {
 // three characters choose the text layouts, anything else the binary layout.
 enum class SaveKind { ZlogBinary = 1, ZlogWinText = 2, ZlogDosText = 3 };
 SaveKind saveKindForName(const std::string& name);
+
+// The file filter of the Open, Append and Merge dialogs.
+std::string openLogFilter();
 
 class CHantoDoc {
 public:
@@ -148,6 +152,8 @@ public:
     LogHeader header;
     Profile profile;
     OutputSettings output;
+    // Values of the last Cabrillo dialog, used by the Cabrillo export.
+    CabrilloHeader cabrillo;
 
 private:
     class MergeIndex;

@@ -1,0 +1,19 @@
+#pragma once
+// hanto-convert IN OUT [--kind N] [--contest X] [--callsign X] [--category X]
+// [--name X] [--address X]: reads IN through the same detection and readers as
+// Open and writes OUT in an export kind, for preparing a submission from a
+// terminal.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace hanto {
+
+// Exit codes.
+enum : int { kConvertOk = 0, kConvertFailed = 1, kConvertUsage = 2 };
+
+// `args` without the program name. Messages of the program go to `err`, the
+// summary to `out`. Reads settings from nowhere and writes none.
+int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace hanto

@@ -1,0 +1,25 @@
+#pragma once
+// The menu entries of the file interchange commands, for the shell to build
+// its menus from. Texts are UTF-8 as shown; `run` is empty for entries that
+// are shown but have no behaviour.
+#include <array>
+
+namespace hanto {
+
+class CHantoDoc;
+
+struct FormatMenuEntry {
+    const char* text;
+    void (*run)(CHantoDoc& doc);
+};
+
+// File menu, next to Open.
+extern const std::array<FormatMenuEntry, 2> kFileAddMenu;         // アペンド, マージ
+// File, データ書き出し: one entry per export kind, in kind order.
+extern const std::array<FormatMenuEntry, 9> kExportMenu;
+// Tools, list output.
+extern const std::array<FormatMenuEntry, 3> kListOutputMenu;
+// Tools, settings.
+extern const std::array<FormatMenuEntry, 4> kOutputSettingsMenu;
+
+} // namespace hanto

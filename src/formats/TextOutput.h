@@ -1,0 +1,20 @@
+#pragma once
+// Building the text exports: the layouts are C format strings, so lines are
+// formatted with printf rules into a growing byte string; text files end their
+// lines with CR LF.
+#include <string>
+#include <string_view>
+
+namespace hanto::formats {
+
+// Appends printf-formatted text to `out`.
+void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+std::string cformat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Pads `line` with blanks up to `column` characters; a longer line is left alone.
+void padTo(std::string& line, std::size_t column);
+
+// Every LF becomes CR LF, as a file written in text mode gets it.
+std::string toCrLf(std::string_view text);
+
+} // namespace hanto::formats
