@@ -8,6 +8,7 @@
 #include "app/Host.h"
 #include "app/Messages.h"
 #include "app/KeyEvent.h"
+#include "console/ConsoleMap.h"
 #include "console/MessageMemories.h"
 #include "console/OperatorList.h"
 #include "log/QsoCodes.h"
@@ -95,6 +96,9 @@ public:
     void onTimer(int timerId) override;
     // A voice playback ended (run on the GUI thread).
     void voiceEnded();
+
+    // The outline map under the fields, loaded by the main frame at creation.
+    ConsoleMap map;
 
     // ---- what the main frame reads ------------------------------------------
     const EditField& field(ConsoleField f) const;

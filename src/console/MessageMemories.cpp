@@ -27,7 +27,7 @@ void MessageMemories::save(Settings& settings) const
     settings.setString("CwMsgMemory", "ANO", cutTable);
 }
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to)
+void replaceInPlace(std::string& text, std::string_view from, std::string_view to)
 {
     if (from.empty())
         return;
@@ -56,23 +56,23 @@ ExpandedMemory expandCwMemory(std::string_view memory, const MemoryFields& f,
     ExpandedMemory out;
     std::string& t = out.text;
     t = memory;
-    replaceAll(t, "$M", f.myCallsign);
+    replaceInPlace(t, "$M", f.myCallsign);
     if (answerFromCommit) {
         if (t.starts_with("$C")) {
-            replaceAll(t, "$C", "");
+            replaceInPlace(t, "$C", "");
             out.typeAhead = true;
         } else {
             out.focusToNumber = true;
         }
     }
-    replaceAll(t, "$C", f.callsign);
-    replaceAll(t, "$R", applyCutNumbers(f.sentRst, f.cutTable));
-    replaceAll(t, "$X", f.sendTemplate);
+    replaceInPlace(t, "$C", f.callsign);
+    replaceInPlace(t, "$R", applyCutNumbers(f.sentRst, f.cutTable));
+    replaceInPlace(t, "$X", f.sendTemplate);
     const std::string number = applyCutNumbers(f.sentNumber, f.cutTable);
-    replaceAll(t, "$V", number);
-    replaceAll(t, "$Q", number);
+    replaceInPlace(t, "$V", number);
+    replaceInPlace(t, "$Q", number);
     const int power = f.power >= 0 && f.power < kPowerCount ? f.power : 2;
-    replaceAll(t, "$P", kPowerLetters.substr(static_cast<std::size_t>(power), 1));
+    replaceInPlace(t, "$P", kPowerLetters.substr(static_cast<std::size_t>(power), 1));
     return out;
 }
 

@@ -33,8 +33,8 @@ struct MessageMemories {
 // of any other length leaves the text alone.
 std::string applyCutNumbers(std::string text, std::string_view cutTable);
 
-// Every occurrence of `from` in `text` replaced by `to`.
-void replaceAll(std::string& text, std::string_view from, std::string_view to);
+// Every occurrence of `from` in `text` replaced by `to`, in place.
+void replaceInPlace(std::string& text, std::string_view from, std::string_view to);
 
 // What a CW memory's macros are filled with (CP932 texts).
 struct MemoryFields {

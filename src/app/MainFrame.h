@@ -1,0 +1,268 @@
+#pragma once
+// CMainFrame: the hub every window, thread and the network talk to. It owns the
+// assistant windows' models, applies each posted or sent UM_ message (log a QSO,
+// refresh the lists, key the transmitter, send a line to the network) and runs
+// the frame's timers. It is a plain object; the Qt main window draws its state
+// and forwards menu commands and window events to it.
+#include "app/AppPaths.h"
+#include "app/AssistantWindows.h"
+#include "app/Host.h"
+#include "app/MessageQueue.h"
+#include "app/Messages.h"
+#include "app/PopupNotice.h"
+#include "app/SystemLog.h"
+#include "console/ConsoleWindow.h"
+#include "console/MemoryBar.h"
+#include "contest/CallsignIndex.h"
+#include "contest/CheckWindows.h"
+#include "contest/MultiplierWindow.h"
+#include "contest/PartialCheck.h"
+#include "contest/ScoreWindow.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hanto {
+
+class CHantoDoc;
+class CQso;
+class Keyer;
+class NetworkLink;
+class NetworkServer;
+class RigLink;
+class Settings;
+class VoicePlayer;
+
+// The main window's status bar: pane 0 for messages and the clock pane.
+struct MainStatusBar {
+    std::string pane0;    // UTF-8
+    std::string clock;
+    bool timeOnly = false;
+};
+
+class CMainFrame : public MessageSink, public TimerClient {
+public:
+    // Timer ids of the frame.
+    enum TimerId {
+        kStatusNowTimer = 0,     // one shot: send the station status at once
+        kKeepAliveTimer = 1,     // 2 s: keep-alive watchdog and station status
+        kReconnectTimer = 2,     // 1 s: reconnect countdown
+        kDeferredSaveTimer = 3,  // 1 s one shot: save after network QSOs
+        kClockTimer = 10,        // 200 ms: the status bar clock
+    };
+    static constexpr int kReconnectCountdown = 20;
+    static constexpr int kKeepAliveLimit = 30;
+    static constexpr const char* kSavedFormat = "ファイル保存しました。(%d局%dマルチ)";
+    static constexpr const char* kExistingQso = "既存データです";
+
+    CMainFrame(Host& host, Settings& settings, AppPaths paths);
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // ---- the active log and the engines (not owned) ------------------------
+    void setDocument(CHantoDoc* doc);
+    CHantoDoc* document() const { return doc_; }
+    void attachKeyer(Keyer* keyer) { keyer_ = keyer; }
+    void attachRig(RigLink* rig) { rig_ = rig; }
+    void attachNetwork(NetworkLink* client, NetworkServer* server)
+    {
+        net_ = client;
+        server_ = server;
+    }
+    void attachVoice(VoicePlayer* voice);
+
+    // ---- messages -----------------------------------------------------------
+    std::intptr_t sendMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override;
+    void postMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t sendTextMessage(const Message& message) override;
+    void postTextMessage(Message message) override;
+    void postTask(std::function<void()> task) override;
+    // Handles queued messages on the GUI thread, at most `limit`; returns how
+    // many were handled. Messages posted while handling are handled too.
+    std::size_t processMessages(std::size_t limit = static_cast<std::size_t>(-1));
+    MessageQueue& queue() { return queue_; }
+    std::intptr_t dispatch(const Message& message);
+
+    void onTimer(int timerId) override;
+
+    // ---- creation, closing, window events -----------------------------------
+    void createWindows();
+    // The operator closes the program: the questions; false cancels closing.
+    bool close();
+    // Stores placements and settings of the frame and every window.
+    void destroy();
+    void minimized();
+    void restored();
+    void activatedFromOutside();
+
+    // ---- commands -----------------------------------------------------------
+    void toggleWindow(int number);
+    void showWindow(int number, bool show);
+    void connectNetwork();
+    void disconnectCommand();
+    void endNetwork();
+    void memoryButton(int n);
+    void openSettingsWindow();
+    bool connectEnabled() const;
+    std::string connectMenuText() const;
+    bool disconnectEnabled() const;
+    std::string disconnectMenuText() const;
+    // Help of the frame itself.
+    void help();
+    // The idle prompt: "(%d局%dマルチ)" once the contest start-up ran.
+    std::string idlePrompt() const;
+
+    // ---- window models ------------------------------------------------------
+    ConsoleWindow& console() { return console_; }
+    ScoreWindow& scoreWindow() { return score_; }
+    MultiplierWindow& multiplierWindow() { return multi_; }
+    PartialCheckWindow& partialWindow() { return partial_; }
+    SuperCheckWindow& superCheckWindow() { return superCheck_; }
+    CheckCallsignWindow& checkCallsignWindow() { return checkCall_; }
+    CheckMultiplierWindow& checkMultiplierWindow() { return checkMulti_; }
+    MemoryBar& memoryBar() { return memoryBar_; }
+    PopupNotice& popup() { return popup_; }
+    const MainStatusBar& statusBar() const { return status_; }
+    WindowState& window(int number) { return windows_.at(static_cast<std::size_t>(number)); }
+    WindowGeometry& mainGeometry() { return mainGeometry_; }
+    // The window that has the focus: 0..9, or -1 for the main frame and its logs.
+    int activeWindow() const { return activeWindow_; }
+    void setActiveWindow(int number) { activeWindow_ = number; }
+    bool settingsWindowOpen() const { return settingsOpen_; }
+    const SystemLog& systemLog() const { return systemLog_; }
+    const std::string& frequencyText() const { return frequencyText_; }
+    bool logLoaded() const { return logLoaded_; }
+    bool reconnectPending() const { return reconnectPending_; }
+    int reconnectCountdown() const { return reconnectCountdown_; }
+    bool noAnswerMark() const { return noAnswerMark_; }
+    bool currentBandOnly() const { return currentBandOnly_; }
+    bool pttState() const { return pttState_; }
+    int clientWidth = 640;    // the main window's client width, for the memory bar
+    // Milliseconds paused between the records sent to a user who asked for the log.
+    int sendLogPauseMs = 10;
+
+    // Hooks for the shell.
+    std::function<void()> onChanged;          // redraw the windows
+    std::function<void()> onSelectLastRow;    // select and show the log's last row
+    std::function<void()> onEscapeToFrame;    // post an Escape key to the frame
+    std::function<bool()> frameHasFocus;      // the main frame itself has the focus
+
+private:
+    using Handler = std::intptr_t (CMainFrame::*)(const Message&);
+    static const std::map<unsigned, Handler>& handlers();
+
+    std::intptr_t onFocusConsole(const Message& m);
+    std::intptr_t onLogQso(const Message& m);
+    std::intptr_t onConsoleCommand(const Message& m);
+    std::intptr_t onCallChanged(const Message& m);
+    std::intptr_t onNumberChanged(const Message& m);
+    std::intptr_t onNetState(const Message& m);
+    std::intptr_t onFocusWindow(const Message& m);
+    std::intptr_t onContestReady(const Message& m);
+    std::intptr_t onSendCw(const Message& m);
+    std::intptr_t onMultiSelected(const Message& m);
+    std::intptr_t onMultiRefresh(const Message& m);
+    std::intptr_t onChkMultiNotify(const Message& m);
+    std::intptr_t onScoreRefresh(const Message& m);
+    std::intptr_t onBandChanged(const Message& m);
+    std::intptr_t onModeChanged(const Message& m);
+    std::intptr_t onFrequency(const Message& m);
+    std::intptr_t onSpotToBandMap(const Message& m);
+    std::intptr_t onPtt(const Message& m);
+    std::intptr_t onNetChat(const Message& m);
+    std::intptr_t onNetLine(const Message& m);
+    std::intptr_t onSetConsoleText(const Message& m);
+    std::intptr_t onLogEdited(const Message& m);
+    std::intptr_t onSettingsChanged(const Message& m);
+    std::intptr_t onStatusText(const Message& m);
+    std::intptr_t onRelay(const Message& m);
+    std::intptr_t onCwSpeed(const Message& m);
+    std::intptr_t onHelp(const Message& m);
+
+    // The QSO pipeline and its parts.
+    std::unique_ptr<CQso> qsoFromConsole(bool& dupe);
+    void showSaved();
+    void refreshMultipliers();
+    void sendToNetwork(const std::string& line);
+    void writeSystemLog(const std::string& text);
+
+    // Network lines.
+    void applyNetworkQso(const std::string& line);
+    void applyNetworkAfterImage(const std::string& line);
+    void applyNetworkLock(const std::string& line);
+    void applyNetworkDelete(const std::string& line);
+    void applyWanted(const std::vector<std::string>& words, bool wanted);
+    void applySpot(const std::vector<std::string>& words, const std::string& text);
+    CQso* findImageRecord(const CQso& image);
+
+    // Timers.
+    void statusTick();
+    void keepAliveTick();
+    void reconnectTick();
+    void deferredSave();
+    void clockTick();
+    void connectionLost();
+
+    void contestSettings();
+    void rebuildSentNumber();
+    void keyPtt(bool on);
+    void changed();
+
+    Host& host_;
+    Settings& settings_;
+    AppPaths paths_;
+    CHantoDoc* doc_ = nullptr;
+    int docObserver_ = 0;
+    Keyer* keyer_ = nullptr;
+    RigLink* rig_ = nullptr;
+    NetworkLink* net_ = nullptr;
+    NetworkServer* server_ = nullptr;
+
+    MessageQueue queue_;
+    SystemLog systemLog_;
+
+    ConsoleWindow console_;
+    ScoreWindow score_;
+    MultiplierWindow multi_;
+    PartialCheckWindow partial_;
+    SuperCheckWindow superCheck_;
+    CheckCallsignWindow checkCall_;
+    CheckMultiplierWindow checkMulti_;
+    CallsignIndex callsignIndex_;
+    MemoryBar memoryBar_;
+    PopupNotice popup_;
+    MainStatusBar status_;
+    std::array<WindowState, kAssistantWindowCount> windows_{};
+    WindowGeometry mainGeometry_{0, 0, 0, 0, 1};
+    std::vector<int> hiddenByMinimise_;
+    int activeWindow_ = -1;
+    bool settingsOpen_ = false;
+    bool created_ = false;
+
+    std::string frequencyText_;
+    bool logLoaded_ = false;
+    bool reconnectPending_ = false;
+    bool noAnswerMark_ = false;
+    bool rigPttNoCw_ = false;
+    bool currentBandOnly_ = true;
+    bool autoResizeBar_ = true;
+    bool serverEnabled_ = false;
+    std::string serverAddress_;
+    int serverPort_ = 1024;
+    std::string localAddress_;
+    bool keepAliveStarted_ = false;
+
+    std::string lastStatusLine_;
+    bool statusChanged_ = false;
+    int keepAliveTicks_ = 0;
+    int reconnectCountdown_ = kReconnectCountdown;
+    bool pttState_ = false;
+    std::string editBeforeImage_;
+    std::string netBeforeImage_;
+};
+
+} // namespace hanto

@@ -1,0 +1,348 @@
+// The QSO pipeline and the console-side handlers of the main frame: from a
+// committed QSO to the saved file, the lookups run while a callsign is typed,
+// the contest start-up and the settings groups.
+#include "app/MainFrame.h"
+
+#include "app/Settings.h"
+#include "console/OperatorList.h"
+#include "contest/ContestDefinition.h"
+#include "contest/MultiplierTable.h"
+#include "contest/Scoring.h"
+#include "keyer/Keyer.h"
+#include "log/CHantoDoc.h"
+#include "log/CQso.h"
+#include "log/Duplicates.h"
+#include "net/NetworkLink.h"
+#include "rig/RigLink.h"
+#include "text/Cp932.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace hanto {
+namespace {
+
+// The document stores the wall-clock time as entered, as if it were UTC.
+void setLocalTime(CQso& q, std::int64_t now)
+{
+    std::time_t t = static_cast<std::time_t>(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    q.setDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+} // namespace
+
+std::unique_ptr<CQso> CMainFrame::qsoFromConsole(bool& dupe)
+{
+    const ConsoleWindow& c = console_;
+    dupe = c.dupe();
+    auto q = std::make_unique<CQso>();
+    q->callsign = c.callsign();
+    q->sentRst = std::atoi(c.sentRst().c_str());
+    q->sentNumber = c.sentNumberForLog();
+    q->receivedRst = std::atoi(c.receivedRst().c_str());
+    q->receivedNumber = c.receivedNumber();
+    q->operatorName = c.operatorName();
+    q->memo = dupe ? std::string(kDupeMarker) + c.memo() : c.memo();
+    q->band = c.band();
+    q->mode = c.mode();
+    q->power = c.power();
+    q->txNumber = c.txNumber();
+    return q;
+}
+
+std::intptr_t CMainFrame::onLogQso(const Message&)
+{
+    if (!doc_)
+        return 0;
+    bool dupe = false;
+    std::unique_ptr<CQso> q = qsoFromConsole(dupe);
+    console_.clearAfterLogging();
+    setLocalTime(*q, host_.now());
+    scoreQso(doc_->tally, *q, dupe);
+    if (findExistingQso(doc_->tally, *q)) {
+        host_.messageBox(kExistingQso, Buttons::Ok, Icon::Warning);
+        changed();
+        return 0;
+    }
+    CQso& added = doc_->appendQso(std::move(q));
+    score_.refresh(doc_->tally);
+    doc_->updateAllViews();
+    if (doc_->save())
+        showSaved();
+    refreshMultipliers();
+    const std::string line = added.toLine();
+    sendToNetwork("Q: " + line);
+    writeSystemLog("Q: " + line);
+    console_.setNextSerial(static_cast<int>(doc_->count()) + 1);
+    if (onSelectLastRow)
+        onSelectLastRow();
+    console_.setDupe(false);
+    changed();
+    return 0;
+}
+
+std::intptr_t CMainFrame::onCallChanged(const Message& m)
+{
+    const std::string call = console_.callsign();
+    if (m.lParam != 0 && keyer_ && keyer_->isSending()) {
+        if (rig_)
+            rig_->clearKeyerText();
+        keyer_->stop();
+    }
+    if (!doc_ || call.size() < 2)
+        return 0;
+    const Tally& tally = doc_->tally;
+    if (m.lParam == 2) {
+        const CQso* previous = lookupPrevious(tally, callsignIndex_, call);
+        if (previous && console_.receivedNumber().empty() && !previous->receivedNumber.empty())
+            console_.setFieldText(ConsoleField::ReceivedNumber, previous->receivedNumber);
+        return 0;
+    }
+    refreshPartial(tally, callsignIndex_, call, partial_, superCheck_);
+    const std::string dupe = checkCallsign(tally, callsignIndex_, call, console_.band(), checkCall_);
+    if (!dupe.empty())
+        console_.showStatus(text::fromCp932(dupe), ConsoleWindow::kSimple);
+    console_.setDupe(!dupe.empty());
+    changed();
+    return 0;
+}
+
+std::intptr_t CMainFrame::onNumberChanged(const Message&)
+{
+    if (!doc_)
+        return 0;
+    const std::string number = console_.receivedNumber();
+    const Tally& tally = doc_->tally;
+    multi_.numberChanged(number, this);
+    const MultiplierEntry* matched = nullptr;
+    const bool valid =
+        tally.multipliers.isValidReceivedNumber(number, console_.sendTemplate(), &matched);
+    console_.setNumberValid(valid);
+    if (matched) {
+        checkMultiplier(tally, matched->code, checkMulti_);
+        listMultiplierQsos(tally, matched->code, partial_);
+    }
+    changed();
+    return 0;
+}
+
+std::intptr_t CMainFrame::onSetConsoleText(const Message& m)
+{
+    const ConsoleField field = fieldOfControl(static_cast<int>(m.wParam));
+    if (field == ConsoleField::None)
+        return 0;
+    console_.setFieldText(field, m.text);
+    // A number that is a known multiplier plus more (a power letter): the extra
+    // character is selected so the operator can type over it.
+    if (field == ConsoleField::ReceivedNumber && doc_ && !m.text.empty()) {
+        const auto& table = doc_->tally.multipliers;
+        const MultiplierEntry* e = table.findEntry(multiplierOf(m.text));
+        if (!e)
+            e = table.findEntry(leadingDigits(m.text));
+        if (e && e->code < m.text) {
+            const std::size_t end = console_.receivedNumber().size();
+            console_.select(ConsoleField::ReceivedNumber, end - 1, end);
+        }
+    }
+    changed();
+    return 0;
+}
+
+std::intptr_t CMainFrame::onLogEdited(const Message& m)
+{
+    const auto* q = reinterpret_cast<const CQso*>(m.wParam);
+    if (!q)
+        return 0;
+    const std::string line = q->toLine();
+    switch (m.lParam) {
+    case 0:
+        sendToNetwork("L: " + line);
+        editBeforeImage_ = line;
+        break;
+    case 1:
+    case -1: {
+        const std::string& before = m.lParam == 1 ? editBeforeImage_ : line;
+        sendToNetwork("B: " + before);
+        sendToNetwork("A: " + line);
+        writeSystemLog("B: " + before);
+        writeSystemLog("A: " + line);
+        break;
+    }
+    case 2:
+        sendToNetwork("D: " + line);
+        writeSystemLog("D: " + line);
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+// ---- contest start-up and settings ----------------------------------------------
+
+void CMainFrame::rebuildSentNumber()
+{
+    std::string tpl = settings_.getString("Category", "Send", doc_ ? doc_->profile.sendTemplate : "");
+    std::string prov = settings_.getString("Profile", "Prov", doc_ ? doc_->profile.prov : "");
+    std::string city = settings_.getString("Profile", "City", doc_ ? doc_->profile.city : "");
+    if (doc_) {
+        doc_->profile.sendTemplate = tpl;
+        doc_->profile.prov = prov;
+        doc_->profile.city = city;
+    }
+    console_.setSendTemplate(tpl, makeSentNumber(tpl, prov, city));
+}
+
+// The part of the start-up that a contest change repeats.
+void CMainFrame::contestSettings()
+{
+    logLoaded_ = true;
+    if (!doc_)
+        return;
+    const Profile& p = doc_->profile;
+    console_.setBandEnabled(doc_->tally.bandEnabled);
+    console_.setContest(p.callsign, p.sendTemplate, makeSentNumber(p.sendTemplate, p.prov, p.city),
+                        p.contestName);
+    console_.restoreStatus();
+    score_.refresh(doc_->tally);
+    partial_.clear();
+    superCheck_.clear();
+    checkCall_.clear(doc_->tally);
+    checkMulti_.clear(doc_->tally);
+    refreshMultipliers();
+    callsignIndex_.invalidate();
+}
+
+std::intptr_t CMainFrame::onContestReady(const Message& m)
+{
+    contestSettings();
+    if (m.wParam == 1 || !doc_) {
+        changed();
+        return 0;
+    }
+    const std::string last = settings_.getString("Document", "Log", "");
+    if (last.find('.') != std::string::npos &&
+        host_.messageBox("直前のログファイルを読み込みます", Buttons::YesNo, Icon::Question) ==
+            Answer::Yes) {
+        status_.pane0 = "ファイル読み込み中...";
+        changed();
+        doc_->load(last, LoadMode::Open);
+        callsignIndex_.invalidate();
+        contestSettings();
+        doc_->updateAllViews();
+        status_.pane0 = idlePrompt();
+    }
+    if (settings_.getInt("Network", "Auto", 0) != 0)
+        connectNetwork();
+    console_.setOperators(loadOperatorList(paths_.dat() / "zlog.op"));
+    console_.setNextSerial(static_cast<int>(doc_->count()) + 1);
+    changed();
+    return 0;
+}
+
+std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
+{
+    if (!logLoaded_)
+        return 0;
+    switch (m.wParam) {
+    case 0:
+        if (m.lParam == 0)
+            settingsOpen_ = false;
+        break;
+    case 1:
+        if (m.lParam == 2 && doc_) {
+            doc_->loadProfile();
+            callsignIndex_.invalidate();
+            contestSettings();
+        }
+        if (rig_)
+            rig_->setStayMinutes(settings_.getInt("BandMap", "Stay", 10));
+        currentBandOnly_ = settings_.getInt("BandMap", "CurrentBandOnly", 1) != 0;
+        console_.setMapEnabled(settings_.getInt("Console", "Map", 1) != 0);
+        {
+            std::string call = settings_.getString("Profile", "Callsign", "N0CALL");
+            if (doc_)
+                doc_->profile.callsign = call;
+            console_.setMyCallsign(call);
+        }
+        rebuildSentNumber();
+        break;
+    case 3: {
+        if (m.lParam != 0) {
+            console_.reloadMemories();
+            if (keyer_)
+                keyer_->setSpeed(settings_.getInt("CwParam", "WPM", 25));
+            memoryBar_.layout(clientWidth);
+        }
+        memoryBar_.readCaptions(settings_, console_.mode(), console_.runModeCq());
+        if (keyer_) {
+            keyer_->setPaddleReverse(settings_.getInt("CwParam", "PdlRvs", 0) != 0);
+            int priority = settings_.getInt("CwParam", "Priority", 1);
+            if (priority < 0 || priority > 3 || console_.mode() != kModeCw)
+                priority = 0;
+            keyer_->setPriority(priority);
+        }
+        break;
+    }
+    case 4:
+        rigPttNoCw_ = settings_.getInt("Interface", "RigPTTnoCW", 1) != 0;
+        console_.setKeyMode(settings_.getInt("Console", "KeyMode", 0));
+        if (rig_)
+            rig_->reloadSettings();
+        break;
+    case 5:
+        if (keyer_)
+            keyer_->reloadSettings();
+        break;
+    case 6:
+        console_.setTxNumber(settings_.getInt("Profile", "Tx", 1));
+        rebuildSentNumber();
+        {
+            std::string name = settings_.getString("Category", "Test", "");
+            if (doc_) {
+                doc_->profile.contestName = name;
+                doc_->header.contestName = name;
+                doc_->profile.datFile = settings_.getString("Category", "DatFile", doc_->profile.datFile);
+            }
+            console_.setContestName(name);
+        }
+        break;
+    default: break;
+    }
+    changed();
+    return 0;
+}
+
+std::intptr_t CMainFrame::onBandChanged(const Message& m)
+{
+    if (m.lParam < 0 || m.lParam > 16)
+        return 0;
+    const int band = static_cast<int>(m.lParam);
+    if (m.wParam == kDialogBandMap) {
+        console_.setBand(band);
+    } else if (rig_) {
+        rig_->setBand(band);
+    }
+    const int selected = multi_.selectedRow;
+    const int top = multi_.topRow;
+    refreshMultipliers();
+    multi_.selectedRow = selected < static_cast<int>(multi_.rows.size()) ? selected : -1;
+    multi_.topRow = top;
+    checkCall_.selectBand(band);
+    checkMulti_.selectBand(band);
+    changed();
+    return 0;
+}
+
+std::intptr_t CMainFrame::onModeChanged(const Message& m)
+{
+    if (m.wParam == kDialogBandMap)
+        console_.setMode(static_cast<int>(m.lParam));
+    else if (rig_)
+        rig_->setMode(console_.band(), static_cast<int>(m.lParam));
+    changed();
+    return 0;
+}
+
+} // namespace hanto

@@ -1,0 +1,174 @@
+// The assistant windows as the main frame manages them: creation with their
+// placements, show, hide and focus commands, minimise and restore, closing.
+#include "app/MainFrame.h"
+
+#include "app/Settings.h"
+#include "log/CHantoDoc.h"
+#include "net/NetworkLink.h"
+
+namespace hanto {
+namespace {
+
+// The order in which the windows are created.
+constexpr int kCreationOrder[] = {kWindowSuperCheck, kWindowConsole, kWindowCheckMulti,
+                                  kWindowCheckCall,  kWindowPartial, kWindowMulti,
+                                  kWindowScore,      kWindowBandMap, kWindowNetwork,
+                                  kWindowKeying};
+
+} // namespace
+
+void CMainFrame::createWindows()
+{
+    if (created_)
+        return;
+    created_ = true;
+    writeSystemLog("I: Main::CreateWindows");
+    if (auto g = WindowGeometry::parse(settings_.getString("Window", "Main", "0,0,0,0,1")))
+        mainGeometry_ = *g;
+    autoResizeBar_ = settings_.getInt("Window", "AutoResizeBar", 1) != 0;
+    memoryBar_.layout(clientWidth);
+    for (int n : kCreationOrder) {
+        WindowState& w = windows_[static_cast<std::size_t>(n)];
+        const auto& info = kAssistantWindows[static_cast<std::size_t>(n)];
+        w.geometry = WindowGeometry::parse(settings_.getString("Window", info.settingsKey, ""));
+        w.visible = w.geometry && w.geometry->visible != 0;
+        if (n == kWindowConsole) {
+            console_.create();
+            if (console_.mapEnabled())
+                console_.map.load(paths_.dat() / "map.dat", host_);
+        }
+    }
+    memoryBar_.readCaptions(settings_, console_.mode(), console_.runModeCq());
+    host_.startTimer(kClockTimer, 200, this);
+    clockTick();
+    rigPttNoCw_ = settings_.getInt("Interface", "RigPTTnoCW", 0) != 0;
+    currentBandOnly_ = settings_.getInt("BandMap", "CurrentBandOnly", 1) != 0;
+    changed();
+}
+
+bool CMainFrame::close()
+{
+    if (server_ && server_->isRunning() && server_->userCount() > 1 &&
+        host_.messageBox("サーバへ接続中のユーザがいます。終了しますか?", Buttons::YesNoCancel,
+                         Icon::Question, 1) != Answer::Yes)
+        return false;
+    if (doc_ && !doc_->saveModified())
+        return false;
+    if (net_ && net_->isActive())
+        endNetwork();
+    return true;
+}
+
+void CMainFrame::destroy()
+{
+    if (!created_)
+        return;
+    created_ = false;
+    host_.stopTimer(kStatusNowTimer, this);
+    host_.stopTimer(kClockTimer, this);
+    host_.stopTimer(kKeepAliveTimer, this);
+    host_.stopTimer(kReconnectTimer, this);
+    host_.stopTimer(kDeferredSaveTimer, this);
+    Settings::Batch batch(settings_);
+    settings_.setString("Window", "Main", mainGeometry_.format());
+    settings_.setInt("Window", "AutoResizeBar", autoResizeBar_ ? 1 : 0);
+    for (const auto& info : kAssistantWindows) {
+        const WindowState& w = windows_[static_cast<std::size_t>(info.number)];
+        WindowGeometry g = w.geometry.value_or(WindowGeometry{});
+        g.visible = w.visible ? 1 : 0;
+        settings_.setString("Window", info.settingsKey, g.format());
+    }
+    console_.close();
+    popup_.close();
+}
+
+void CMainFrame::showWindow(int number, bool show)
+{
+    if (number < 0 || number >= kAssistantWindowCount)
+        return;
+    windows_[static_cast<std::size_t>(number)].visible = show;
+    if (show)
+        activeWindow_ = number;
+    else if (activeWindow_ == number)
+        activeWindow_ = -1;
+    changed();
+}
+
+void CMainFrame::toggleWindow(int number)
+{
+    if (number < 0 || number >= kAssistantWindowCount)
+        return;
+    showWindow(number, !windows_[static_cast<std::size_t>(number)].visible);
+}
+
+std::intptr_t CMainFrame::onFocusConsole(const Message&)
+{
+    activeWindow_ = windows_[kWindowConsole].visible ? kWindowConsole : -1;
+    changed();
+    return 0;
+}
+
+std::intptr_t CMainFrame::onFocusWindow(const Message& m)
+{
+    int number = -1;
+    if (m.wParam >= 0 && m.wParam < kAssistantWindowCount)
+        number = static_cast<int>(m.wParam);
+    else if (m.wParam == kDialogConsole || m.wParam == kDialogKeying || m.wParam == kDialogNetwork)
+        number = *windowNumberOfDialog(static_cast<int>(m.wParam));
+    if (number < 0)
+        return 0;
+    WindowState& w = windows_[static_cast<std::size_t>(number)];
+    w.visible = true;
+    activeWindow_ = number;
+    if (m.wParam >= kAssistantWindowCount) {
+        w.focusControl = static_cast<int>(m.lParam);
+        if (number == kWindowConsole)
+            console_.setFocus(fieldOfControl(static_cast<int>(m.lParam)));
+    }
+    changed();
+    return 0;
+}
+
+void CMainFrame::minimized()
+{
+    hiddenByMinimise_.clear();
+    for (int n = 0; n < kAssistantWindowCount; ++n) {
+        WindowState& w = windows_[static_cast<std::size_t>(n)];
+        if (w.visible) {
+            hiddenByMinimise_.push_back(n);
+            w.visible = false;
+        }
+    }
+    changed();
+}
+
+void CMainFrame::restored()
+{
+    if (autoResizeBar_)
+        memoryBar_.layout(clientWidth);
+    for (int n : hiddenByMinimise_)
+        windows_[static_cast<std::size_t>(n)].visible = true;
+    hiddenByMinimise_.clear();
+    changed();
+}
+
+void CMainFrame::activatedFromOutside()
+{
+    if (windows_[kWindowConsole].visible && onEscapeToFrame)
+        onEscapeToFrame();
+    changed();
+}
+
+void CMainFrame::memoryButton(int n)
+{
+    if (n >= 1 && n <= MemoryBar::kButtons)
+        console_.sendMemory(n, false);
+}
+
+void CMainFrame::openSettingsWindow()
+{
+    settingsOpen_ = true;
+    changed();
+}
+
+} // namespace hanto

@@ -1,0 +1,184 @@
+#pragma once
+// Recording stand-ins for the engines the main frame drives: the CW keyer, the
+// rig link, the network client and server, and the voice player. Each records
+// what it was asked to do; tests read the records.
+#include "keyer/Keyer.h"
+#include "keyer/VoicePlayer.h"
+#include "net/NetworkLink.h"
+#include "rig/RigLink.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hanto::test {
+
+class FakeKeyer : public Keyer {
+public:
+    struct Sent {
+        std::string text;
+        bool repeat = false;
+    };
+    std::vector<Sent> texts;
+    std::string characters;     // every single character sent, in order
+    int stops = 0;
+    std::vector<bool> pttChanges;
+    bool sending = false;
+    bool keysPtt = true;
+    int wpm = 25;
+    bool paddleReverse = false;
+    int priority = -1;
+    int reloads = 0;
+
+    void sendText(const std::string& text, bool repeat) override
+    {
+        texts.push_back({text, repeat});
+        sending = true;
+    }
+    void sendCharacter(char c) override
+    {
+        characters += c;
+        sending = true;
+    }
+    void stop() override
+    {
+        ++stops;
+        sending = false;
+    }
+    bool isSending() const override { return sending; }
+    void setPtt(bool on) override { pttChanges.push_back(on); }
+    bool drivesPtt() const override { return keysPtt; }
+    int speed() const override { return wpm; }
+    void setSpeed(int speed) override { wpm = speed; }
+    void setPaddleReverse(bool reverse) override { paddleReverse = reverse; }
+    void setPriority(int p) override { priority = p; }
+    void reloadSettings() override { ++reloads; }
+};
+
+class FakeRig : public RigLink {
+public:
+    std::vector<int> bands;
+    std::vector<std::pair<int, int>> modes;
+    std::vector<bool> pttChanges;
+    bool ownKeyer = false;
+    int keyerTextsSent = 0;
+    int keyerTextClears = 0;
+    std::vector<std::string> raw;
+    std::vector<std::string> commands;
+    std::vector<std::pair<std::string, std::string>> spots;
+    std::vector<std::string> spotLines;
+    int stayMinutes = 0;
+    int reloads = 0;
+
+    void setBand(int band) override { bands.push_back(band); }
+    void setMode(int band, int mode) override { modes.emplace_back(band, mode); }
+    void setPtt(bool on) override { pttChanges.push_back(on); }
+    bool hasOwnKeyer() const override { return ownKeyer; }
+    void sendKeyerText() override { ++keyerTextsSent; }
+    void clearKeyerText() override { ++keyerTextClears; }
+    void sendRaw(const std::string& command) override { raw.push_back(command); }
+    void consoleCommand(const std::string& text) override { commands.push_back(text); }
+    std::string addSpot(const std::string& callsign, const std::string& number) override
+    {
+        spots.emplace_back(callsign, number);
+        return "7012340\tCW\t" + callsign + "\t" + number;
+    }
+    void addSpotLine(const std::string& entry) override { spotLines.push_back(entry); }
+    void setStayMinutes(int minutes) override { stayMinutes = minutes; }
+    void reloadSettings() override { ++reloads; }
+};
+
+class FakeNetwork : public NetworkLink {
+public:
+    bool connected = false;
+    bool active = false;
+    // Connecting succeeds at once unless this is cleared.
+    bool connectSucceeds = true;
+    std::vector<std::string> sent;
+    std::vector<std::string> statuses;
+    std::vector<std::string> messages;
+    std::vector<std::string> logLines;
+    std::string prompt;
+    std::string loginLine;
+    std::string address;
+    int port = 0;
+    int connects = 0;
+    int disconnects = 0;
+    std::string members;   // returned by membersOnBand when not empty
+
+    void connect(const std::string& a, int p, const std::string& login) override
+    {
+        ++connects;
+        address = a;
+        port = p;
+        loginLine = login;
+        active = true;
+        connected = connectSucceeds;
+    }
+    void disconnect() override
+    {
+        ++disconnects;
+        connected = active = false;
+    }
+    bool isConnected() const override { return connected; }
+    bool isActive() const override { return active; }
+    void send(const std::string& line) override { sent.push_back(line); }
+    void showStatus(const std::string& text) override { statuses.push_back(text); }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void writeLog(const std::string& text) override { logLines.push_back(text); }
+    void setPrompt(const std::string& p) override { prompt = p; }
+    std::string membersOnBand(int band) const override;
+};
+
+class FakeServer : public NetworkServer {
+public:
+    bool running = false;
+    int users = 0;
+    int starts = 0;
+    int shutdowns = 0;
+    bool isRunning() const override { return running; }
+    bool start(int) override
+    {
+        ++starts;
+        running = true;
+        return true;
+    }
+    int userCount() const override { return users; }
+    void shutdown() override
+    {
+        ++shutdowns;
+        running = false;
+    }
+};
+
+// Plays nothing: the test ends a playback with finish().
+class FakeVoice : public VoicePlayer {
+public:
+    std::vector<std::string> played;   // file names
+    int stops = 0;
+    bool playing = false;
+    std::function<void()> ended;
+
+    void play(const std::filesystem::path& file, std::function<void()> done) override
+    {
+        played.push_back(file.filename().string());
+        playing = true;
+        ended = std::move(done);
+    }
+    void stop() override
+    {
+        ++stops;
+        finish();
+    }
+    bool isPlaying() const override { return playing; }
+    void finish()
+    {
+        if (!playing)
+            return;
+        playing = false;
+        if (auto done = std::move(ended))
+            done();
+    }
+};
+
+} // namespace hanto::test
