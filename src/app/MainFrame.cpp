@@ -42,8 +42,13 @@ void CMainFrame::setDocument(CHantoDoc* doc)
     if (!doc_)
         return;
     doc_->setMessageSink(this);
-    // Any change the views hear about may have replaced the worked-callsign table.
-    docObserver_ = doc_->addObserver([this](int) { callsignIndex_.invalidate(); });
+    // A change the views hear about from elsewhere (a log opened or closed, an
+    // edit) may have replaced the worked-callsign table; the frame's own refreshes
+    // after a QSO only add to it, which the index notices by itself.
+    docObserver_ = doc_->addObserver([this](int) {
+        if (!ownViewUpdate_)
+            callsignIndex_.invalidate();
+    });
 }
 
 void CMainFrame::attachVoice(VoicePlayer* voice) { console_.setVoicePlayer(voice); }
@@ -52,6 +57,13 @@ void CMainFrame::changed()
 {
     if (onChanged)
         onChanged();
+}
+
+void CMainFrame::refreshViews()
+{
+    ownViewUpdate_ = true;
+    doc_->updateAllViews();
+    ownViewUpdate_ = false;
 }
 
 void CMainFrame::writeSystemLog(const std::string& text)

@@ -189,6 +189,7 @@ private:
     void refreshMultipliers();
     void sendToNetwork(const std::string& line);
     void writeSystemLog(const std::string& text);
+    void refreshViews();
 
     // Network lines.
     void applyNetworkQso(const std::string& line);
@@ -217,6 +218,7 @@ private:
     AppPaths paths_;
     CHantoDoc* doc_ = nullptr;
     int docObserver_ = 0;
+    bool ownViewUpdate_ = false;
     Keyer* keyer_ = nullptr;
     RigLink* rig_ = nullptr;
     NetworkLink* net_ = nullptr;

@@ -147,7 +147,7 @@ void CMainFrame::applyNetworkAfterImage(const std::string& line)
     *q = CQso::fromLine(line);
     doc_->countIn(*q);
     doc_->setModified();
-    doc_->updateAllViews();
+    refreshViews();
     if (doc_->save())
         showSaved();
     refreshMultipliers();
@@ -158,7 +158,7 @@ void CMainFrame::applyNetworkLock(const std::string& line)
     if (CQso* q = findImageRecord(CQso::fromLine(line))) {
         if (!q->isLocked())
             q->memo += std::string(kLockSuffix);
-        doc_->updateAllViews();
+        refreshViews();
     }
 }
 
@@ -166,7 +166,7 @@ void CMainFrame::applyNetworkDelete(const std::string& line)
 {
     if (CQso* q = findImageRecord(CQso::fromLine(line))) {
         removeQuietly(*doc_, q, this);
-        doc_->updateAllViews();
+        refreshViews();
         score_.refresh(doc_->tally);
         refreshMultipliers();
     }
@@ -446,10 +446,10 @@ void CMainFrame::deferredSave()
     host_.stopTimer(kDeferredSaveTimer, this);
     if (!doc_)
         return;
-    callsignIndex_.invalidate();
     if (doc_->save())
         showSaved();
-    doc_->updateAllViews();
+    refreshViews();
+    callsignIndex_.sync(doc_->tally.callsigns);
     score_.refresh(doc_->tally);
     refreshMultipliers();
     const bool frameFocused = frameHasFocus && frameHasFocus();

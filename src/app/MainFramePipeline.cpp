@@ -68,10 +68,13 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
     }
     CQso& added = doc_->appendQso(std::move(q));
     score_.refresh(doc_->tally);
-    doc_->updateAllViews();
+    refreshViews();
     if (doc_->save())
         showSaved();
     refreshMultipliers();
+    // A new station grew the worked-callsign table: bring the lookup copy up to
+    // date now rather than on the operator's next keystroke.
+    callsignIndex_.sync(doc_->tally.callsigns);
     const std::string line = added.toLine();
     sendToNetwork("Q: " + line);
     writeSystemLog("Q: " + line);

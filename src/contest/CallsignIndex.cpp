@@ -2,10 +2,20 @@
 
 #include "contest/CallsignTable.h"
 
-#include <algorithm>
-#include <cstring>
+#include <numeric>
 
 namespace hanto {
+namespace {
+
+std::size_t keyOf(std::string_view s, std::size_t at, std::size_t width)
+{
+    std::size_t key = static_cast<unsigned char>(s[at]);
+    if (width == 2)
+        key = key << 8 | static_cast<unsigned char>(s[at + 1]);
+    return key;
+}
+
+} // namespace
 
 void CallsignIndex::sync(const CallsignTable& table)
 {
@@ -14,50 +24,114 @@ void CallsignIndex::sync(const CallsignTable& table)
     buffer_.clear();
     starts_.clear();
     entries_.clear();
-    starts_.reserve(table.size());
+    starts_.reserve(table.size() + 1);
     entries_.reserve(table.size());
     for (const CallsignEntry& e : table) {
         starts_.push_back(static_cast<std::uint32_t>(buffer_.size()));
         entries_.push_back(&e);
         buffer_ += e.callsign;
-        buffer_ += '\n';
     }
+    starts_.push_back(static_cast<std::uint32_t>(buffer_.size()));
+    all_.resize(entries_.size());
+    std::iota(all_.begin(), all_.end(), 0u);
+    buildPostings(singles_, 256, 1);
+    buildPostings(pairs_, 65536, 2);
     tableSize_ = table.size();
     stale_ = false;
 }
 
+// Counting sort into one flat list; an entry is listed once per key however
+// often the key occurs in its callsign.
+void CallsignIndex::buildPostings(Postings& p, std::size_t keys, std::size_t width)
+{
+    std::vector<std::uint32_t> lastSeen(keys, 0);
+    p.start.assign(keys + 1, 0);
+    auto forEachKey = [&](auto&& use) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            std::string_view call = callsignAt(i);
+            for (std::size_t at = 0; at + width <= call.size(); ++at) {
+                std::size_t key = keyOf(call, at, width);
+                if (lastSeen[key] == i + 1)
+                    continue;
+                lastSeen[key] = static_cast<std::uint32_t>(i + 1);
+                use(key, i);
+            }
+        }
+    };
+    forEachKey([&p](std::size_t key, std::size_t) { ++p.start[key + 1]; });
+    std::partial_sum(p.start.begin(), p.start.end(), p.start.begin());
+    p.list.resize(p.start[keys]);
+    std::vector<std::uint32_t> fill(p.start.begin(), p.start.end() - 1);
+    std::fill(lastSeen.begin(), lastSeen.end(), 0);
+    forEachKey([&p, &fill](std::size_t key, std::size_t i) {
+        p.list[fill[key]++] = static_cast<std::uint32_t>(i);
+    });
+}
+
+CallsignIndex::Range CallsignIndex::candidates(std::string_view text) const
+{
+    if (text.empty())
+        return {all_.data(), all_.data() + all_.size()};
+    if (text.size() == 1)
+        return singles_.of(keyOf(text, 0, 1));
+    auto best = pairs_.of(keyOf(text, 0, 2));
+    for (std::size_t at = 1; at + 2 <= text.size(); ++at) {
+        auto list = pairs_.of(keyOf(text, at, 2));
+        if (list.second - list.first < best.second - best.first)
+            best = list;
+    }
+    return best;
+}
+
 void CallsignIndex::forEachContaining(const CallsignTable& table, std::string_view text,
-                                      const std::function<bool(const CallsignEntry&)>& visit)
+                                      const Visit& visit)
+{
+    forEachContainingAll(table, {text}, visit);
+}
+
+bool CallsignIndex::containsAll(std::string_view call, const std::vector<std::string_view>& texts) const
+{
+    for (std::string_view t : texts)
+        if (t.size() > 1 && call.find(t) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+void CallsignIndex::forEachContainingAll(const CallsignTable& table,
+                                         const std::vector<std::string_view>& texts,
+                                         const Visit& visit)
 {
     sync(table);
-    if (text.empty()) {
-        for (const CallsignEntry* e : entries_)
-            if (!visit(*e))
-                return;
-        return;
+    // The shortest list of any of the texts holds every entry that has them all.
+    Range range = candidates({});
+    for (std::string_view t : texts) {
+        Range r = candidates(t);
+        if (r.second - r.first < range.second - range.first)
+            range = r;
     }
-    const char* data = buffer_.data();
-    const std::size_t size = buffer_.size();
-    std::size_t from = 0;
-    while (from < size) {
-        const void* hit = ::memmem(data + from, size - from, text.data(), text.size());
-        if (!hit)
+    for (const std::uint32_t* it = range.first; it != range.second; ++it) {
+        std::string_view call = callsignAt(*it);
+        if (!containsAll(call, texts))
+            continue;
+        if (!visit(call, *entries_[*it]))
             return;
-        std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-        // The entry the hit starts in; a hit that runs over its end (a callsign
-        // holding the separator byte) is no hit for that entry.
-        std::size_t i = static_cast<std::size_t>(
-            std::upper_bound(starts_.begin(), starts_.end(), static_cast<std::uint32_t>(at)) -
-            starts_.begin() - 1);
-        const CallsignEntry& e = *entries_[i];
-        if (at + text.size() <= starts_[i] + e.callsign.size()) {
-            if (!visit(e))
-                return;
-            from = starts_[i] + e.callsign.size() + 1;
-        } else {
-            from = at + 1;
-        }
     }
+}
+
+const CallsignEntry* CallsignIndex::lastContaining(
+    const CallsignTable& table, std::string_view text,
+    const std::function<bool(const CallsignEntry&)>& accept)
+{
+    sync(table);
+    auto [first, last] = candidates(text);
+    while (last != first) {
+        --last;
+        if (text.size() > 2 && callsignAt(*last).find(text) == std::string_view::npos)
+            continue;
+        if (accept(*entries_[*last]))
+            return entries_[*last];
+    }
+    return nullptr;
 }
 
 } // namespace hanto

@@ -100,12 +100,10 @@ std::string checkCallsign(const Tally& tally, CallsignIndex& index, std::string_
             !same->qsos[static_cast<std::size_t>(band)].empty())
             dupe = dupeText(*same->qsos[static_cast<std::size_t>(band)].front());
     } else {
-        const CallsignEntry* remembered = nullptr;
-        index.forEachContaining(tally.callsigns, typed, [&](const CallsignEntry& e) {
-            if (hasQsoOnEnabledBand(tally, e))
-                remembered = &e;
-            return true;
-        });
+        // The last such entry in table order is the one remembered.
+        const CallsignEntry* remembered = index.lastContaining(
+            tally.callsigns, typed,
+            [&tally](const CallsignEntry& e) { return hasQsoOnEnabledBand(tally, e); });
         if (remembered)
             window.fill(tally, remembered->qsos);
         else

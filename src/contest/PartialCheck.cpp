@@ -35,6 +35,22 @@ bool matchesPartial(std::string_view pattern, std::string_view candidate)
     return anchored;
 }
 
+std::vector<std::string_view> literalPieces(std::string_view pattern)
+{
+    std::vector<std::string_view> pieces;
+    std::string_view p = baseCallOf(pattern);
+    while (!p.empty()) {
+        std::size_t start = p.find_first_not_of('.');
+        if (start == std::string_view::npos)
+            break;
+        p.remove_prefix(start);
+        std::string_view piece = p.substr(0, p.find('.'));
+        pieces.push_back(piece);
+        p.remove_prefix(piece.size());
+    }
+    return pieces;
+}
+
 std::string_view firstLiteralPiece(std::string_view pattern)
 {
     std::string_view p = baseCallOf(pattern);
@@ -134,10 +150,12 @@ void refreshPartial(const Tally& tally, CallsignIndex& index, std::string_view t
 {
     partial.clear();
     superCheck.clear();
-    std::string_view piece = firstLiteralPiece(typed);
-    if (!piece.empty()) {
-        index.forEachContaining(tally.callsigns, piece, [&](const CallsignEntry& e) {
-            if (!matchesPartial(typed, e.callsign))
+    // Every literal piece of the pattern is in each matching callsign: the index
+    // hands out only callsigns that hold them all.
+    const std::vector<std::string_view> pieces = literalPieces(typed);
+    if (!pieces.empty()) {
+        index.forEachContainingAll(tally.callsigns, pieces, [&](std::string_view call, const CallsignEntry& e) {
+            if (!matchesPartial(typed, call))
                 return true;
             if (!e.info.empty() && !superCheck.full())
                 superCheck.add(e.callsign, e.info);
@@ -159,7 +177,7 @@ const CQso* lookupPrevious(const Tally& tally, CallsignIndex& index, std::string
     int seen = 0;
     if (base.empty())
         return nullptr;
-    index.forEachContaining(tally.callsigns, base, [&](const CallsignEntry& e) {
+    index.forEachContaining(tally.callsigns, base, [&](std::string_view, const CallsignEntry& e) {
         for (int b = 0; b < kBandCount; ++b) {
             std::size_t i = static_cast<std::size_t>(b);
             if (!tally.bandEnabled[i] || e.count[i] <= 0)

@@ -22,6 +22,8 @@ bool matchesPartial(std::string_view pattern, std::string_view candidate);
 // The first literal piece of a pattern (after leading dots), cut to its base
 // call: every candidate that matches contains it.
 std::string_view firstLiteralPiece(std::string_view pattern);
+// All literal pieces of a pattern (the runs between dots), of its base call.
+std::vector<std::string_view> literalPieces(std::string_view pattern);
 
 struct ConsoleValues {
     std::string callsign;   // CP932
