@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace hanto {
@@ -19,7 +20,9 @@ namespace hanto {
 class CQso;
 
 struct CallsignEntry {
-    std::string callsign;   // CP932; a created entry keeps the callsign of its first QSO
+    // CP932; a created entry keeps the callsign of its first QSO. Fixed once the
+    // entry is in the table (the table is sorted and indexed by it).
+    std::string callsign;
     std::string info;       // contest number from the super-check list (at most 15 bytes)
     std::string extra;      // third word of the super-check line (at most 255 bytes)
     std::array<std::int32_t, kBandCount> count{};
@@ -82,7 +85,7 @@ public:
     const_iterator end() const { return const_iterator(set_.end()); }
     std::size_t size() const { return set_.size(); }
     bool empty() const { return set_.empty(); }
-    void clear() { set_.clear(); }
+    void clear();
 
     // The first entry (in table order) whose base call equals `baseCall`; nullptr
     // when there is none. `baseCall` must already be cut at its '/'.
@@ -101,7 +104,12 @@ public:
     std::size_t loadSuperCheckText(std::string_view text);
 
 private:
+    void index(CallsignEntry& entry);
+
     Set set_;
+    // First entry (table order) of each base call, so the lookup made for every
+    // QSO counted in does not walk down the tree. Keys view the entries' callsigns.
+    std::unordered_map<std::string_view, CallsignEntry*> firstByBase_;
 };
 
 } // namespace hanto
