@@ -1,20 +1,31 @@
 #include "MainWindow.h"
 
+#include "AssistantWindowSet.h"
 #include "LogView.h"
 #include "Utf.h"
 #include "app/Host.h"
+#include "app/MainFrame.h"
 #include "app/Settings.h"
 #include "app/WindowGeometry.h"
-#include "formats/ExportFlow.h"
+#include "contest/ContestData.h"
+#include "formats/FormatMenus.h"
 #include "log/CHantoDoc.h"
+#include "log/Duplicates.h"
+#include "log/LogColumns.h"
+#include "log/SortOrders.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <filesystem>
 
@@ -26,78 +37,227 @@ const char* kRecentSection = "Recent File List";
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
+template <typename Slot>
+QAction* addItem(QMenu* menu, QObject* receiver, const char* text, Slot slot, QKeySequence key = {})
+{
+    QAction* a = menu->addAction(u(text));
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    QObject::connect(a, &QAction::triggered, receiver, slot);
+    return a;
+}
+
 } // namespace
 
 MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* parent)
     : QMainWindow(parent), host_(host), settings_(settings), paths_(std::move(paths)),
-      doc_(std::make_unique<CHantoDoc>(host, settings, paths_))
+      doc_(std::make_unique<CHantoDoc>(host, settings, paths_)),
+      frame_(std::make_unique<CMainFrame>(host, settings, paths_))
 {
     paths_.createWorkFolders();
+    frame_->setDocument(doc_.get());
+    frame_->queue().setWakeUp([this] {
+        // Posted from any thread: the drain runs later on the GUI thread.
+        QMetaObject::invokeMethod(this, [this] { drainMessages(); }, Qt::QueuedConnection);
+    });
+    frame_->onChanged = [this] { renderFrame(); };
+    frame_->onSelectLastRow = [this] { selectLastRow(); };
+    frame_->frameHasFocus = [this] { return isActiveWindow(); };
+
     mdi_ = new QMdiArea(this);
     setCentralWidget(mdi_);
     logView_ = new LogView(*doc_, settings_);
     logWindow_ = mdi_->addSubWindow(logView_, Qt::SubWindow | Qt::WindowTitleHint |
                                                   Qt::WindowMinMaxButtonsHint);
     logWindow_->showMaximized();
+    connect(logView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { sortByColumn(*doc_, column); });
+
+    statusPane_ = new QLabel(this);
+    clockPane_ = new QLabel(this);
+    statusBar()->addWidget(statusPane_, 1);
+    statusBar()->addPermanentWidget(clockPane_);
+
     for (int i = 1; i <= kRecentCount; ++i) {
         std::string file = settings_.getString(kRecentSection, "File" + std::to_string(i));
         if (!file.empty())
             recent_.push_back(file);
     }
     buildMenus();
-    statusBar()->showMessage(u("レディ"));
+    buildMemoryBar();
+    frame_->createWindows();
+    assistants_ = new AssistantWindowSet(*frame_, this);
+    assistants_->applyPlacements();
     observerId_ = doc_->addObserver([this](int) { updateTitle(); });
-    updateTitle();
     resize(900, 600);
+    renderFrame();
 }
 
 MainWindow::~MainWindow()
 {
     doc_->removeObserver(observerId_);
-    // The log window goes before the document it shows.
+    frame_->onChanged = nullptr;
+    frame_->queue().setWakeUp(nullptr);
+    // Windows that draw the frame and the log go before the objects they show.
+    for (int n = 0; n < kAssistantWindowCount; ++n)
+        delete assistants_->window(n);
+    delete assistants_;
     delete logWindow_;
     logWindow_ = nullptr;
     logView_ = nullptr;
+    frame_->destroy();
+    frame_->setDocument(nullptr);
+    frame_.reset();
 }
 
 void MainWindow::buildMenus()
 {
-    auto add = [this](QMenu* menu, const char* text, auto slot, QKeySequence key = {}) {
-        QAction* a = menu->addAction(u(text));
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
+    buildFileMenu();
+    buildViewMenu();
+    buildToolsMenu();
+    QMenu* window = menuBar()->addMenu(u("ウィンドウ(&W)"));
+    addItem(window, this, "重ねて表示(&C)", [this] { mdi_->cascadeSubWindows(); });
+    addItem(window, this, "並べて表示(&T)", [this] { mdi_->tileSubWindows(); });
+    QMenu* help = menuBar()->addMenu(u("ヘルプ(&H)"));
+    addItem(help, this, "ﾄﾋﾟｯｸの検索(&H)", [this] { frame_->help(); });
+}
+
+void MainWindow::buildFileMenu()
+{
     QMenu* file = menuBar()->addMenu(u("ファイル(&F)"));
-    add(file, "新規作成(&N)", [this] { doc_->newLog(); }, QKeySequence::New);
-    add(file, "開く(&O)...", [this] { doc_->openLog(); if (!doc_->isUntitled()) rememberRecent(doc_->fileName()); },
-        QKeySequence::Open);
-    add(file, "閉じる(&C)", [this] { doc_->closeLog(); });
-    QAction* save = add(file, "上書き保存(&S)", [this] { doc_->save(); updateTitle(); },
-                        QKeySequence::Save);
-    add(file, "名前を付けて保存(&A)...", [this] { doc_->saveAs(); updateTitle(); });
+    addItem(file, this, "新規作成(&N)", [this] { doc_->newLog(); }, QKeySequence::New);
+    addItem(file, this, "開く(&O)...", [this] {
+        doc_->openLog();
+        if (!doc_->isUntitled())
+            rememberRecent(doc_->fileName());
+    }, QKeySequence::Open);
+    addItem(file, this, "閉じる(&C)", [this] { doc_->closeLog(); });
+    QAction* save = addItem(file, this, "上書き保存(&S)", [this] { doc_->save(); updateTitle(); },
+                            QKeySequence::Save);
+    addItem(file, this, "名前を付けて保存(&A)...", [this] { doc_->saveAs(); updateTitle(); });
     file->addSeparator();
-    add(file, "アペンド(&A)...", [this] { doc_->appendLog(); });
+    for (const auto& entry : kFileAddMenu)
+        addItem(file, this, entry.text, [this, run = entry.run] { run(*doc_); });
     QMenu* exportMenu = file->addMenu(u("データ書き出し"));
-    add(exportMenu, "zLog for Windowsﾊﾞｲﾅﾘファイル(&Z)", [this] { runExport(*doc_, kExportZlogBinary); updateTitle(); });
-    add(exportMenu, "zLog for Windowsテキストファイル(&A)", [this] { runExport(*doc_, kExportZlogWinText); updateTitle(); });
-    add(exportMenu, "zLog for DOS ﾃｷｽﾄﾌｧｲﾙ(&T)", [this] { runExport(*doc_, kExportZlogDosText); updateTitle(); });
+    for (const auto& entry : kExportMenu)
+        addItem(exportMenu, this, entry.text, [this, run = entry.run] { run(*doc_); updateTitle(); });
     file->addSeparator();
     recentMenu_ = file->addMenu(u("最近使ったファイル"));
     rebuildRecentMenu();
     file->addSeparator();
-    add(file, "アプリケーションの終了(&X)", [this] { close(); });
+    addItem(file, this, "アプリケーションの終了(&X)", [this] { close(); });
     // Save is offered only while there is something to save.
     connect(file, &QMenu::aboutToShow, this, [this, save] { save->setEnabled(doc_->isModified()); });
+}
 
+void MainWindow::buildViewMenu()
+{
+    QMenu* view = menuBar()->addMenu(u("表示(&V)"));
+    for (const auto& info : kAssistantWindows) {
+        QAction* a = view->addAction(u(info.title));
+        a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + info.number)));
+        a->setCheckable(true);
+        int n = info.number;
+        connect(a, &QAction::triggered, this, [this, n] { frame_->toggleWindow(n); });
+        connect(view, &QMenu::aboutToShow, a, [this, a, n] { a->setChecked(frame_->window(n).visible); });
+    }
+    view->addSeparator();
+    QAction* bar = view->addAction(u("メッセージメモリバー(&M)"));
+    bar->setCheckable(true);
+    bar->setChecked(true);
+    connect(bar, &QAction::toggled, this, [this](bool on) { memoryBar_->setVisible(on); });
+    QMenu* sort = view->addMenu(u("ソート"));
+    QMenu* byCall = sort->addMenu(u("コールサイン順"));
+    for (const auto& item : kSortMenu)
+        addItem(item.callsignSubmenu ? byCall : sort, this, item.text,
+                [this, key = item.key] { sortLog(*doc_, key); });
+}
+
+void MainWindow::buildToolsMenu()
+{
     QMenu* tools = menuBar()->addMenu(u("ツール(&T)"));
-    add(tools, "送信ナンバ一括変更(&S)...", [this] { doc_->bulkChangeSentNumber(); });
-    add(tools, "ナンバ欄からマルチ欄へのコピー(&N)...", [this] { doc_->numberToMultiCommand(); });
+    addItem(tools, this, "コンテストデータ編集(&C)...", [this] { editContestData(*doc_); });
+    addItem(tools, this, "コンテストデータのインポート(&C)...", [this] { importContestData(*doc_); });
+    addItem(tools, this, "送信ナンバ一括変更(&S)...", [this] { doc_->bulkChangeSentNumber(); });
+    addItem(tools, this, "ナンバ欄からマルチ欄へのコピー(&N)...", [this] { doc_->numberToMultiCommand(); });
+    addItem(tools, this, "DUPE QSOの削除", [this] { deleteDuplicateRecords(); });
+    tools->addSeparator();
+    for (const auto& entry : kListOutputMenu)
+        addItem(tools, this, entry.text, [this, run = entry.run] { run(*doc_); });
+    QMenu* settings = tools->addMenu(u("出力設定"));
+    for (const auto& entry : kOutputSettingsMenu) {
+        QAction* a = settings->addAction(u(entry.text));
+        if (entry.run)
+            connect(a, &QAction::triggered, this, [this, run = entry.run] { run(*doc_); });
+        else
+            a->setEnabled(false);
+    }
+    tools->addSeparator();
+    addItem(tools, this, "設定(&E)", [this] { frame_->openSettingsWindow(); });
+}
 
-    QMenu* window = menuBar()->addMenu(u("ウィンドウ(&W)"));
-    add(window, "重ねて表示(&C)", [this] { mdi_->cascadeSubWindows(); });
-    add(window, "並べて表示(&T)", [this] { mdi_->tileSubWindows(); });
+void MainWindow::buildMemoryBar()
+{
+    memoryBar_ = addToolBar(u("メッセージメモリバー(&M)"));
+    memoryBar_->setMovable(false);
+    for (int i = 0; i < 8; ++i) {
+        auto* button = new QPushButton(memoryBar_);
+        button->setFocusPolicy(Qt::NoFocus);
+        memoryBar_->addWidget(button);
+        memoryButtons_[static_cast<std::size_t>(i)] = button;
+        connect(button, &QPushButton::clicked, this, [this, i] { frame_->memoryButton(i + 1); });
+    }
+}
+
+void MainWindow::deleteDuplicateRecords()
+{
+    std::vector<bool> selected(doc_->count(), false);
+    auto* selection = logView_->selectionModel();
+    for (const QModelIndex& index : selection->selectedRows())
+        if (static_cast<std::size_t>(index.row()) < selected.size())
+            selected[static_cast<std::size_t>(index.row())] = true;
+    selectDuplicateRecords(*doc_, selected);
+    logView_->clearSelection();
+    QItemSelection rows;
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (!selected[i])
+            continue;
+        int r = static_cast<int>(i);
+        rows.select(logView_->model()->index(r, 0), logView_->model()->index(r, kLogColumnCount - 1));
+    }
+    selection->select(rows, QItemSelectionModel::Select);
+}
+
+void MainWindow::drainMessages()
+{
+    frame_->processMessages();
+    renderFrame();
+}
+
+void MainWindow::renderFrame()
+{
+    if (!assistants_)
+        return;
+    assistants_->render();
+    const MainStatusBar& bar = frame_->statusBar();
+    statusPane_->setText(fromUtf8(bar.pane0));
+    clockPane_->setText(fromUtf8(bar.clock));
+    const MemoryBar& memories = frame_->memoryBar();
+    for (std::size_t i = 0; i < memoryButtons_.size(); ++i)
+        memoryButtons_[i]->setText(fromUtf8(memories.captions[i]));
+    updateTitle();
+}
+
+QString MainWindow::statusText() const { return statusPane_->text(); }
+
+void MainWindow::selectLastRow()
+{
+    if (doc_->empty())
+        return;
+    int last = static_cast<int>(doc_->count()) - 1;
+    logView_->clearSelection();
+    logView_->selectRow(last);
+    logView_->scrollToBottom();
 }
 
 void MainWindow::openPath(const std::string& path)
@@ -149,21 +309,44 @@ void MainWindow::restorePlacement()
         setGeometry(g->left, g->top, g->width(), g->height());
 }
 
-void MainWindow::savePlacement()
+void MainWindow::showEvent(QShowEvent* event)
 {
-    QRect r = normalGeometry();
-    saveWindowGeometry(settings_, "Main",
-                       WindowGeometry{r.left(), r.top(), r.right() + 1, r.bottom() + 1,
-                                      isMaximized() ? 3 : (isMinimized() ? 2 : 1)});
+    QMainWindow::showEvent(event);
+    // The first showing of the log runs the contest start-up.
+    if (!contestReadyPosted_) {
+        contestReadyPosted_ = true;
+        frame_->postMessage(UM_CONTEST_READY, 0, 0);
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized())
+        frame_->minimized();
+    else
+        frame_->restored();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    frame_->clientWidth = width();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!doc_->saveModified()) {
+    if (!frame_->close()) {
         event->ignore();
         return;
     }
-    savePlacement();
+    QRect r = normalGeometry();
+    frame_->mainGeometry() = WindowGeometry{r.left(), r.top(), r.right() + 1, r.bottom() + 1,
+                                            isMaximized() ? 3 : (isMinimized() ? 2 : 1)};
+    assistants_->storePlacements();
+    frame_->destroy();
     if (logView_)
         logView_->saveColumnWidths();
     event->accept();

@@ -1,26 +1,33 @@
 #pragma once
-// The program's main window: an MDI area holding the log window, the menus of
-// the file and tools commands, the recent-file list and the saved geometry.
+// The program's main window: an MDI area holding the log window, the menus, the
+// message-memory bar and the status bar. It hosts the main frame hub, drains its
+// message queue on the GUI thread and draws the assistant windows.
 #include "app/AppPaths.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPushButton;
+class QToolBar;
 
 namespace hanto {
 class CHantoDoc;
+class CMainFrame;
 class Host;
 class Settings;
 }
 
 namespace hanto::ui {
 
+class AssistantWindowSet;
 class LogView;
 
 class MainWindow : public QMainWindow {
@@ -30,35 +37,57 @@ public:
     ~MainWindow() override;
 
     CHantoDoc& document() { return *doc_; }
+    CMainFrame& frame() { return *frame_; }
     LogView* logView() const { return logView_; }
     QMdiArea* mdiArea() const { return mdi_; }
+    AssistantWindowSet& assistants() { return *assistants_; }
+    QString statusText() const;
 
     // Opens a log through the document's load path (mode open) and remembers it.
     void openPath(const std::string& path);
     std::vector<std::string> recentFiles() const { return recent_; }
     // Restores the placement saved under "Window"/"Main".
     void restorePlacement();
+    // Handles every message waiting in the frame's queue and redraws.
+    void drainMessages();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
+    void buildFileMenu();
+    void buildViewMenu();
+    void buildToolsMenu();
+    void buildMemoryBar();
     void rememberRecent(const std::string& path);
     void rebuildRecentMenu();
+    void renderFrame();
     void updateTitle();
-    void savePlacement();
+    void selectLastRow();
+    void deleteDuplicateRecords();
 
     Host& host_;
     Settings& settings_;
     AppPaths paths_;
     std::unique_ptr<CHantoDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+    AssistantWindowSet* assistants_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     QMdiSubWindow* logWindow_ = nullptr;
     LogView* logView_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QToolBar* memoryBar_ = nullptr;
+    std::array<QPushButton*, 8> memoryButtons_{};
+    QLabel* statusPane_ = nullptr;
+    QLabel* clockPane_ = nullptr;
     std::vector<std::string> recent_;
     int observerId_ = 0;
+    bool contestReadyPosted_ = false;
+    bool drainScheduled_ = false;
 };
 
 } // namespace hanto::ui

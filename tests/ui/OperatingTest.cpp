@@ -1,0 +1,115 @@
+// The whole program on the offscreen platform: keys typed into the console
+// window reach the log on disk and the windows around it follow.
+#include "AssistantWindowSet.h"
+#include "ConsoleView.h"
+#include "LogTableModel.h"
+#include "LogView.h"
+#include "MainWindow.h"
+#include "RowListWindow.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "log/CHantoDoc.h"
+
+#include "FakeHost.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace hanto;
+using hanto::test::FakeHost;
+using hanto::test::TempDir;
+
+namespace {
+
+struct Program {
+    TempDir dir;
+    FakeHost host;
+    Settings settings;
+    std::unique_ptr<ui::MainWindow> window;
+
+    explicit Program(const std::string& ini)
+    {
+        ::setenv("TZ", "JST-9", 1);
+        ::tzset();
+        std::filesystem::copy(HANTO_SOURCE_DIR "/dat", dir / "dat", std::filesystem::copy_options::recursive);
+        dir.write("Hanto.ini", ini);
+        settings.open(dir / "Hanto.ini");
+        window = std::make_unique<ui::MainWindow>(host, settings, AppPaths(dir.path()));
+        window->show();
+        settle();
+    }
+    void settle() { QApplication::processEvents(); }
+    void type(QWidget* target, const char* text)
+    {
+        QTest::keyClicks(target, text);
+        settle();
+    }
+    void enter(QWidget* target)
+    {
+        QTest::keyClick(target, Qt::Key_Return);
+        settle();
+    }
+};
+
+} // namespace
+
+TEST(Operating, PhoneQsoFromKeysToDiskAndWindows)
+{
+    Program p("[Profile]\r\nCallsign=JA1ZZZ\r\nProv=10\r\n[Console]\r\ndefault=2,1,3\r\n"
+              "[Window]\r\nConsole=10,10,400,200,1\r\nScore=10,220,300,400,1\r\n");
+    ui::AssistantWindowSet& windows = p.window->assistants();
+    ASSERT_TRUE(windows.console()->isVisible());
+    QLineEdit* call = windows.console()->edit(ConsoleField::Callsign);
+    call->setFocus();
+    p.type(call, "ja1abc");
+    EXPECT_EQ(call->text(), "JA1ABC");
+    // The super check list follows the typing.
+    EXPECT_GT(windows.list(kWindowSuperCheck)->rowCount(), 0);
+    EXPECT_TRUE(windows.list(kWindowSuperCheck)->rowText(0).startsWith("JA1ABC"));
+
+    p.enter(call);
+    QLineEdit* number = windows.console()->edit(ConsoleField::ReceivedNumber);
+    EXPECT_EQ(p.window->frame().console().focus(), ConsoleField::ReceivedNumber);
+    p.type(number, "13m");
+    p.enter(number);
+
+    CHantoDoc& doc = p.window->document();
+    ASSERT_EQ(doc.count(), 1u);
+    EXPECT_EQ(doc.qso(0).callsign, "JA1ABC");
+    EXPECT_EQ(doc.qso(0).mode, 1);
+    EXPECT_EQ(p.window->logView()->logModel()->rowCount(), 1);
+    EXPECT_EQ(p.window->logView()->logModel()->index(0, 3).data().toString(), "JA1ABC");
+    // No voice files in this folder: the closing voice memory says so in the status
+    // bar, after the save message.
+    EXPECT_TRUE(p.window->statusText().endsWith(QString::fromUtf8(" が見つかりません。")))
+        << p.window->statusText().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(doc.fileName()));
+    EXPECT_EQ(call->text(), "");
+    // The score window shows the 7 MHz QSO.
+    bool found = false;
+    for (int r = 0; r < windows.list(kWindowScore)->rowCount(); ++r)
+        found |= windows.list(kWindowScore)->rowText(r) == "7\t1\t1\t1\t0";
+    EXPECT_TRUE(found);
+}
+
+TEST(Operating, CtrlDigitTogglesAnAssistantWindowAndPlacementsPersist)
+{
+    Program p("[Window]\r\nMulti=20,30,320,330,0\r\n");
+    ui::AssistantWindowSet& windows = p.window->assistants();
+    EXPECT_FALSE(windows.window(kWindowMulti)->isVisible());
+    p.window->activateWindow();
+    QTest::keyClick(p.window.get(), Qt::Key_2, Qt::ControlModifier);
+    p.settle();
+    EXPECT_TRUE(windows.window(kWindowMulti)->isVisible());
+    EXPECT_GT(windows.list(kWindowMulti)->rowCount(), 40);   // the ALL JA table
+    windows.window(kWindowMulti)->close();
+    p.settle();
+    EXPECT_FALSE(p.window->frame().window(kWindowMulti).visible);
+    p.host.answers = {Answer::No};
+    EXPECT_TRUE(p.window->close());
+    EXPECT_TRUE(p.settings.getString("Window", "Multi").ends_with(",0"));
+}

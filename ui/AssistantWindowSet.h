@@ -1,0 +1,43 @@
+#pragma once
+// The ten assistant windows on screen. The main frame holds their state (rows,
+// status, visibility, placement); this set draws it and passes clicks back.
+#include <QObject>
+
+#include <array>
+
+class QWidget;
+
+namespace hanto {
+class CMainFrame;
+}
+
+namespace hanto::ui {
+
+class ConsoleView;
+class RowListWindow;
+
+class AssistantWindowSet : public QObject {
+    Q_OBJECT
+public:
+    AssistantWindowSet(CMainFrame& frame, QWidget* owner);
+    ~AssistantWindowSet() override;
+
+    // Draws every window from the frame and shows or hides it as the frame says.
+    void render();
+    // Moves the windows to the placements the frame restored from the settings.
+    void applyPlacements();
+    // Copies the on-screen placements into the frame before it stores them.
+    void storePlacements();
+
+    ConsoleView* console() const { return console_; }
+    RowListWindow* list(int number) const;
+    QWidget* window(int number) const { return windows_[static_cast<std::size_t>(number)]; }
+
+private:
+    CMainFrame& frame_;
+    ConsoleView* console_ = nullptr;
+    std::array<QWidget*, 10> windows_{};
+    bool rendering_ = false;
+};
+
+} // namespace hanto::ui
