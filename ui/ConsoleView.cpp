@@ -67,15 +67,20 @@ ConsoleView::ConsoleView(ConsoleWindow& console, QWidget* parent)
     for (QLineEdit* e : {call, recvRst, number, sentRst})
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
 
-    grid->addWidget(new QLabel(QStringLiteral("&Callsign")), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("&Recv")), 0, 1);
-    grid->addWidget(new QLabel(QString()), 0, 2);
+    // Labels carry the Alt+letter that jumps to their field.
+    auto label = [](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromUtf8(text));
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(label("&Callsign", call), 0, 0);
+    grid->addWidget(label("&Recv", recvRst), 0, 1);
     grid->addWidget(call, 1, 0);
     grid->addWidget(recvRst, 1, 1);
     grid->addWidget(number, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("&Operator")), 2, 0);
-    grid->addWidget(new QLabel(QStringLiteral("&Memo")), 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("&Sent")), 2, 2);
+    grid->addWidget(label("&Operator", operatorBox_), 2, 0);
+    grid->addWidget(label("&Memo", memo), 2, 1);
+    grid->addWidget(label("&Sent", sentRst), 2, 2);
     grid->addWidget(operatorBox_, 3, 0);
     grid->addWidget(memo, 3, 1);
     grid->addWidget(sentRst, 3, 2);
