@@ -1,0 +1,122 @@
+#pragma once
+// A console on its own: the fake Host, a settings file in a temporary folder and
+// a sink that records what the console sends and posts to the main frame.
+#include "FakeEngines.h"
+#include "FakeHost.h"
+#include "TempDir.h"
+
+#include "app/KeyEvent.h"
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "console/ConsoleWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace hanto::test {
+
+class RecordingSink : public MessageSink {
+public:
+    std::vector<Message> sent;
+    std::vector<Message> posted;
+    std::vector<std::function<void()>> tasks;
+
+    std::intptr_t sendMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
+    {
+        sent.push_back({id, w, l, {}, {}});
+        return 0;
+    }
+    void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
+    {
+        posted.push_back({id, w, l, {}, {}});
+    }
+    void postTextMessage(Message m) override { posted.push_back(std::move(m)); }
+    void postTask(std::function<void()> task) override { tasks.push_back(std::move(task)); }
+
+    std::vector<Message> postedOf(unsigned id) const
+    {
+        std::vector<Message> out;
+        for (const auto& m : posted)
+            if (m.id == id)
+                out.push_back(m);
+        return out;
+    }
+    void clear()
+    {
+        sent.clear();
+        posted.clear();
+    }
+};
+
+inline KeyEvent press(Key k, bool shift = false, bool ctrl = false, bool alt = false)
+{
+    KeyEvent e;
+    e.key = k;
+    e.shift = shift;
+    e.ctrl = ctrl;
+    e.alt = alt;
+    return e;
+}
+
+inline KeyEvent letterKey(char upper, bool shift = false, bool ctrl = false, bool alt = false)
+{
+    KeyEvent e;
+    e.key = upper >= '0' && upper <= '9' ? Key::Digit : Key::Letter;
+    e.letter = upper;
+    e.shift = shift;
+    e.ctrl = ctrl;
+    e.alt = alt;
+    if (!ctrl && !alt)
+        e.text = shift || e.key == Key::Digit ? upper : static_cast<char>(upper - 'A' + 'a');
+    return e;
+}
+
+inline KeyEvent typed(char c)
+{
+    if (c >= 'a' && c <= 'z')
+        return letterKey(static_cast<char>(c - 'a' + 'A'));
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        KeyEvent e = letterKey(c);
+        e.text = c;
+        return e;
+    }
+    KeyEvent e;
+    e.key = c == ' ' ? Key::Space : Key::Other;
+    e.text = c;
+    return e;
+}
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    explicit ConsoleTest(std::string_view ini = {})
+    {
+        ::setenv("TZ", "JST-9", 1);
+        ::tzset();
+        dir.write("Hanto.ini", ini);
+        settings.open(dir / "Hanto.ini");
+        console = std::make_unique<ConsoleWindow>(host, settings, sink, dir / "wav");
+        console->setVoicePlayer(&voice);
+        console->create();
+        console->setContest("JA1ZZZ", "$V$P", "10", "ALLJA");
+        sink.clear();
+    }
+    void type(std::string_view text)
+    {
+        for (char c : text)
+            console->keyPress(typed(c));
+    }
+    void key(const KeyEvent& e) { console->keyPress(e); }
+
+    TempDir dir;
+    FakeHost host;
+    Settings settings;
+    RecordingSink sink;
+    FakeVoice voice;
+    std::unique_ptr<ConsoleWindow> console;
+};
+
+} // namespace hanto::test
