@@ -104,6 +104,17 @@ public:
     void bulkChangeSentNumber();
     void numberToMultiCommand();
 
+    // Contest commands (bodies in CHantoDocContest.cpp): View menu sort, "DUPE
+    // QSOの削除" (marks rows in `selected`), contest data dialog and import.
+    bool sortLog(unsigned key);
+    std::size_t selectDuplicateRecords(std::vector<bool>& selected);
+    bool editContestData();
+    bool importContestData();
+    // The running totals against a recount of the log: the differences, none
+    // when they agree. Debug builds also stop on a difference in verifyTally().
+    std::vector<std::string> checkTallyConsistency() const;
+    void verifyTally() const;
+
     // ---- file commands -----------------------------------------------------
     void newLog();
     void closeLog();

@@ -43,10 +43,8 @@ protected:
     }
     std::vector<std::string> problems()
     {
-        std::vector<const CQso*> all;
-        for (const auto& q : doc->qsos())
-            all.push_back(q.get());
-        return tally().checkConsistency(all);
+        doc->verifyTally();   // stops a debug build at the first drift
+        return doc->checkTallyConsistency();
     }
     const MultiplierEntry& multi(const char* code) { return *tally().multipliers.findEntry(code); }
 };
@@ -248,11 +246,11 @@ TEST_F(TallyTest, ConsistencyCheckSeesDrift)
 {
     log({.call = "JA1AAA", .band = k7, .rcvd = "10H"});
     tally().stats.points[k7] += 1;
-    EXPECT_FALSE(problems().empty());
+    EXPECT_FALSE(doc->checkTallyConsistency().empty());
     tally().stats.points[k7] -= 1;
     EXPECT_TRUE(problems().empty());
     doc->qso(0).newMulti1 = 0;   // changed without counting out
-    EXPECT_FALSE(problems().empty());
+    EXPECT_FALSE(doc->checkTallyConsistency().empty());
 }
 
 TEST_F(TallyTest, ClearEmptiesEverything)

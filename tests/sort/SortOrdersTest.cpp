@@ -239,10 +239,10 @@ TEST_F(SortLogTest, SortsInPlaceMarksModifiedAndRefreshes)
     EXPECT_TRUE(sortLog(doc, kSortTime));
     EXPECT_EQ(doc.qso(0).callsign, "JA2AA");
     // The tally does not depend on the order.
-    std::vector<const CQso*> all;
-    for (auto& q : doc.qsos())
-        all.push_back(q.get());
-    EXPECT_TRUE(doc.tally.checkConsistency(all).empty());
+    EXPECT_TRUE(doc.checkTallyConsistency().empty());
+    // The document's command is the same sort.
+    EXPECT_TRUE(doc.sortLog(kSortCallsignAscii));
+    EXPECT_EQ(doc.qso(0).callsign, "JA1AA");
 }
 
 TEST_F(SortLogTest, NothingToSort)
