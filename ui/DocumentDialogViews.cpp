@@ -1,5 +1,7 @@
 #include "DocumentDialogViews.h"
 
+#include "FormDialog.h"
+
 #include "QtHost.h"
 #include "Utf.h"
 #include "log/DocumentDialogs.h"
@@ -19,35 +21,6 @@
 
 namespace hanto::ui {
 namespace {
-
-// A dialog with a form and OK / cancel buttons; `closeText` renames cancel.
-struct FormDialog {
-    QDialog dialog;
-    QFormLayout* form;
-    explicit FormDialog(QWidget* parent, const char* title, const char* closeText = nullptr)
-        : dialog(parent)
-    {
-        dialog.setWindowTitle(QString::fromUtf8(title));
-        auto* layout = new QVBoxLayout(&dialog);
-        form = new QFormLayout;
-        layout->addLayout(form);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        if (closeText)
-            buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(closeText));
-        layout->addWidget(buttons);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    }
-    bool exec() { return dialog.exec() == QDialog::Accepted; }
-};
-
-QSpinBox* spin(int value, int min, int max)
-{
-    auto* s = new QSpinBox;
-    s->setRange(min, max);
-    s->setValue(value);
-    return s;
-}
 
 template <typename Table>
 QComboBox* codeCombo(const Table& texts, std::size_t count, const std::string& current)
@@ -77,7 +50,7 @@ bool runNumberToMulti(Dialog& d, QWidget* parent)
     auto& model = dynamic_cast<NumberToMultiDialog&>(d);
     FormDialog f(parent, "ﾅﾝﾊﾞｰ欄からﾏﾙﾁ欄へｺﾋﾟｰ");
     auto* row = new QHBoxLayout;
-    auto* count = spin(model.cutTail, 0, 30);
+    auto* count = spinBox(model.cutTail, 0, 30);
     row->addWidget(new QLabel(QString::fromUtf8("末尾の")));
     row->addWidget(count);
     row->addWidget(new QLabel(QString::fromUtf8("文字をカットする")));
@@ -98,12 +71,12 @@ bool runQsoEdit(Dialog& d, QWidget* parent)
     FormDialog f(parent, "QSOのｴﾃﾞｨｯﾄ", "閉じる(&E)");
     f.form->addRow(QStringLiteral("Line"), new QLabel(QString::number(m.line)));
     auto* dateRow = new QHBoxLayout;
-    auto* year = spin(m.year, 1970, 2100);
-    auto* month = spin(m.month, 1, 12);
-    auto* day = spin(m.day, 1, 31);
-    auto* hour = spin(m.hour, 0, 23);
-    auto* minute = spin(m.minute, 0, 59);
-    auto* second = spin(m.second, 0, 59);
+    auto* year = spinBox(m.year, 1970, 2100);
+    auto* month = spinBox(m.month, 1, 12);
+    auto* day = spinBox(m.day, 1, 31);
+    auto* hour = spinBox(m.hour, 0, 23);
+    auto* minute = spinBox(m.minute, 0, 59);
+    auto* second = spinBox(m.second, 0, 59);
     for (QSpinBox* s : {year, month, day, hour, minute, second})
         dateRow->addWidget(s);
     f.form->addRow(QString::fromUtf8("交信日時(&T)"), dateRow);
@@ -111,7 +84,7 @@ bool runQsoEdit(Dialog& d, QWidget* parent)
     f.form->addRow(QString::fromUtf8("ｺｰﾙｻｲﾝ(&C)"), call);
     auto pair = [&f](const char* label, int rst, const std::string& number) {
         auto* row = new QHBoxLayout;
-        auto* r = spin(rst, -32768, 32767);
+        auto* r = spinBox(rst, -32768, 32767);
         auto* n = new QLineEdit(fromUtf8(number));
         row->addWidget(r);
         row->addWidget(n);
@@ -139,8 +112,8 @@ bool runQsoEdit(Dialog& d, QWidget* parent)
     f.form->addRow(QString::fromUtf8("ﾊﾞﾝﾄﾞ(&B)"), band);
     f.form->addRow(QString::fromUtf8("ﾓｰﾄﾞ(&W)"), mode);
     f.form->addRow(QString::fromUtf8("ﾊﾟﾜｰ(&P)"), power);
-    auto* tx = spin(m.txNumber, 0, 255);
-    auto* points = spin(m.points, -1, 255);
+    auto* tx = spinBox(m.txNumber, 0, 255);
+    auto* points = spinBox(m.points, -1, 255);
     f.form->addRow(QString::fromUtf8("T&X#"), tx);
     f.form->addRow(QString::fromUtf8("得点(&I)"), points);
     auto* op = new QLineEdit(fromUtf8(m.operatorName));

@@ -3,6 +3,7 @@
 #include "DocumentDialogViews.h"
 #include "MainWindow.h"
 #include "QtHost.h"
+#include "ToolDialogViews.h"
 #include "app/AppPaths.h"
 #include "app/Settings.h"
 #include "app/SingleInstance.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[])
 
     hanto::ui::QtHost host;
     hanto::ui::registerDocumentDialogs(host);
+    hanto::ui::registerToolDialogs(host);
     hanto::ui::MainWindow window(host, settings, paths);
     host.setParentWidget(&window);
     window.restorePlacement();

@@ -1,0 +1,95 @@
+// The Qt forms of the dialog models: what the operator types comes back into
+// the model on OK, and nothing on cancel.
+#include "DocumentDialogViews.h"
+#include "QtHost.h"
+#include "ToolDialogViews.h"
+#include "contest/ContestData.h"
+#include "formats/CheckListDialog.h"
+#include "log/DocumentDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace hanto;
+
+namespace {
+
+// Runs `dialog` through the Qt host; `operate` works on the open window and
+// decides whether it is accepted.
+bool runWith(Dialog& dialog, std::function<bool(QDialog&)> operate)
+{
+    ui::QtHost host;
+    ui::registerDocumentDialogs(host);
+    ui::registerToolDialogs(host);
+    QTimer::singleShot(0, [operate] {
+        auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(open, nullptr);
+        if (operate(*open))
+            open->accept();
+        else
+            open->reject();
+    });
+    return host.runDialog(dialog);
+}
+
+} // namespace
+
+TEST(DialogViews, SentNumberComesBackOnOk)
+{
+    SentNumberDialog d;
+    d.sentNumber = "10H";
+    EXPECT_TRUE(runWith(d, [](QDialog& w) {
+        auto* edit = w.findChild<QLineEdit*>();
+        EXPECT_EQ(edit->text(), "10H");
+        edit->setText("20M");
+        return true;
+    }));
+    EXPECT_EQ(d.sentNumber, "20M");
+    EXPECT_FALSE(runWith(d, [](QDialog& w) {
+        w.findChild<QLineEdit*>()->setText("99");
+        return false;
+    }));
+    EXPECT_EQ(d.sentNumber, "20M");
+}
+
+TEST(DialogViews, ContestDataAndCheckListSettings)
+{
+    ContestDataDialog contest;
+    contest.callsign = "JA1ZLO";
+    contest.contestName = "ALL JA";
+    EXPECT_TRUE(runWith(contest, [](QDialog& w) {
+        auto edits = w.findChildren<QLineEdit*>();
+        EXPECT_EQ(edits.at(0)->text(), "JA1ZLO");
+        edits.at(1)->setText(QString::fromUtf8("東京コンテスト"));
+        w.findChildren<QSpinBox*>().at(0)->setValue(3);
+        return true;
+    }));
+    EXPECT_EQ(contest.contestName, "東京コンテスト");
+    EXPECT_EQ(contest.coefficient, 3u);
+
+    CheckListSettingsDialog list;
+    EXPECT_TRUE(runWith(list, [](QDialog& w) {
+        w.findChildren<QSpinBox*>().at(0)->setValue(0);   // below the range: kept at 1
+        w.findChild<QCheckBox*>()->setChecked(false);
+        return true;
+    }));
+    EXPECT_EQ(list.stationsPerLine, CheckListSettingsDialog::kMinimum);
+    EXPECT_FALSE(list.showPortable);
+}
+
+TEST(DialogViews, UnknownDialogIsCancelled)
+{
+    struct Unknown : Dialog {
+        const char* dialogName() const override { return "NoSuchDialog"; }
+    } unknown;
+    ui::QtHost host;
+    EXPECT_FALSE(host.runDialog(unknown));
+}
