@@ -35,7 +35,8 @@ std::string_view firstWordFrom(std::string_view line, std::size_t column);
 // The C library's decimal conversion: leading blanks, sign, digits; anything
 // else reads as 0; values beyond int saturate.
 int integerOf(std::string_view text);
-// Keeps a parsed calendar or code value where later arithmetic cannot overflow.
+// Keeps a parsed calendar value or point count within +-1,000,000, where the
+// time conversion and the per-band point sums cannot overflow.
 int clampField(int value);
 
 // Reads fields the way sscanf does: numbers and words skip leading blanks, a

@@ -80,7 +80,8 @@ std::optional<CQso> parseDosTextLine(std::string_view line, DosWidth width, int 
     std::string_view band = columnWord(line, p + 3, p + 7);
     std::string_view mode = columnWord(line, p + 9, p + 12);
     // A mode wider than its three columns ("RTTY", "Other") pushes the points right.
-    std::size_t modeEnd = mode.empty() ? p + 9 : static_cast<std::size_t>(mode.data() - line.data()) + mode.size();
+    std::size_t modeEnd =
+        mode.empty() ? p + 9 : static_cast<std::size_t>(mode.data() - line.data()) + mode.size();
     std::size_t pointsStart = std::max(p + 13, modeEnd + 1);
     FieldScanner pointsScan(line, pointsStart);
     int points = 0;
@@ -93,8 +94,8 @@ std::optional<CQso> parseDosTextLine(std::string_view line, DosWidth width, int 
     std::string_view power = powerLetterOfNumber(sentNumber);
     return CQso(when.year, when.month, when.day, when.hhmm, std::move(callsign), sentRst,
                 std::move(sentNumber), receivedRst, std::move(receivedNumber), std::move(multi),
-                std::string(), band, mode, power, points, t.tx, std::move(t.operatorName),
-                std::move(t.memo));
+                std::string(), band, mode, power, clampField(points), t.tx,
+                std::move(t.operatorName), std::move(t.memo));
 }
 
 void readDosTextLog(CHantoDoc& doc, std::string_view bytes, int fileYear, LoadMode mode)

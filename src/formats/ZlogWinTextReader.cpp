@@ -93,7 +93,7 @@ std::optional<CQso> parseWinTextLine(std::string_view line)
     return CQso(when.year, when.month, when.day, when.hhmm, std::move(callsign), sentRst,
                 std::move(sentNumber), receivedRst, std::move(receivedNumber),
                 multiplierAt(line, kMulti1), multiplierAt(line, kMulti2), band, mode, power,
-                points, t.tx, std::move(t.operatorName), std::move(t.memo));
+                clampField(points), t.tx, std::move(t.operatorName), std::move(t.memo));
 }
 
 void readWinTextLog(CHantoDoc& doc, std::string_view bytes, LoadMode mode)

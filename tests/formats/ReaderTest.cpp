@@ -390,3 +390,22 @@ TEST_F(FormatsTest, LargeFileWithoutLineEndsIsOneQso)
     ASSERT_EQ(d->count(), 1u);
     EXPECT_LE(d->qso(0).memo.size(), 255u);
 }
+
+TEST(Readers, HugeNumbersAreBounded)
+{
+    // Points beyond any contest are kept within a range the per-band sums can hold.
+    std::string win = "2005/11/03 21:30 JA1ABC       599 10H     599 1005H   1005  -     7    CW   "
+                      "99999999999";
+    auto q = parseWinTextLine(win);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->points, 1'000'000);
+    std::string dos = " 11   3 2130 JA1ABC     59910H       5991005H       1005     7  CW  "
+                      "-99999999999";
+    auto d = parseDosTextLine(dos, DosWidth::Narrow, 2005);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->points, -1'000'000);
+    auto far = parseWinTextLine("99999999999/99/99 99:99");
+    ASSERT_TRUE(far);
+    EXPECT_GT(far->year(), 1'000'000);   // normalised from month 99, day 99, 99:99
+    EXPECT_LT(far->year(), 1'000'010);
+}

@@ -1,0 +1,154 @@
+// Import of a 10,000-QSO file in each text format and the merge of 10,000 QSOs
+// into 10,000: what an operator waits for when opening or merging a log.
+#include "app/Settings.h"
+#include "formats/ExportFlow.h"
+#include "formats/MergeCommand.h"
+#include "log/CHantoDoc.h"
+#include "log/QsoCodes.h"
+
+#include "../tests/support/FakeHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace hanto;
+
+namespace {
+
+constexpr int kQsos = 10'000;
+
+struct FormatsBenchFolder {
+    std::filesystem::path path;
+    FormatsBenchFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "hanto-formats-bench-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~FormatsBenchFolder() { std::filesystem::remove_all(path); }
+    std::string write(const std::string& name, const std::string& bytes) const
+    {
+        auto file = path / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+};
+
+// QSO number i of a contest log; `offset` shifts the callsigns so two logs
+// can share some QSOs and not others.
+std::unique_ptr<CQso> contestQso(int i, int offset = 0)
+{
+    int n = i + offset;
+    auto q = std::make_unique<CQso>();
+    q->setDateTime(2005, 11, 3 + n / 2000, (n / 60) % 24, n % 60, 0);
+    q->callsign = "J" + std::string(1, char('A' + n % 8)) + std::to_string(1 + n % 9) +
+                  char('A' + n % 26) + char('A' + (n / 26) % 26) + char('A' + (n / 676) % 26);
+    if (n % 10 == 0)
+        q->callsign += "/" + std::to_string(n % 9);
+    q->sentRst = 599;
+    q->receivedRst = 599;
+    q->sentNumber = "10H";
+    q->receivedNumber = std::to_string(1000 + n % 50) + "M";
+    q->multi1 = std::to_string(1000 + n % 50);
+    q->newMulti1 = n % 7 == 0;
+    q->band = n % 16;
+    q->mode = n % 6;
+    q->power = 3;
+    q->points = 1;
+    q->txNumber = n % 3;
+    q->operatorName = n % 5 == 0 ? "OP" + std::to_string(n % 4) : "";
+    q->memo = n % 11 == 0 ? "memo " + std::to_string(n) : "";
+    return q;
+}
+
+struct Fixture {
+    FormatsBenchFolder folder;
+    test::FakeHost host;
+    Settings settings;
+    CHantoDoc doc{host, settings, AppPaths(folder.path)};
+
+    std::string logFile(const std::string& name, int kind, int offset = 0)
+    {
+        CHantoDoc source(host, settings, AppPaths(folder.path));
+        for (int i = 0; i < kQsos; ++i)
+            source.appendQso(contestQso(i, offset));
+        source.cabrillo.callsign = "JA1ZLO";
+        return folder.write(name, exportBytes(source, kind));
+    }
+};
+
+void importFile(benchmark::State& state, int kind, const char* name)
+{
+    Fixture f;
+    std::string file = f.logFile(name, kind);
+    for (auto _ : state) {
+        f.doc.load(file, LoadMode::Open);
+        if (f.doc.count() != kQsos)
+            state.SkipWithError("wrong QSO count");
+    }
+    state.SetItemsProcessed(state.iterations() * kQsos);
+}
+
+void BM_ImportWinText10k(benchmark::State& state) { importFile(state, kExportZlogWinText, "log.all"); }
+void BM_ImportDosText10k(benchmark::State& state) { importFile(state, kExportZlogDosText, "log.txt"); }
+void BM_ImportCabrillo10k(benchmark::State& state) { importFile(state, kExportCabrillo, "log.cbr"); }
+
+// Half of the merged file's QSOs are in the log already, half are new.
+void BM_MergeLoad10kInto10k(benchmark::State& state)
+{
+    Fixture f;
+    std::string base = f.logFile("base.zlo", kExportZlogBinary);
+    std::string other = f.logFile("other.all", kExportZlogWinText, kQsos / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.doc.load(base, LoadMode::Open);
+        state.ResumeTiming();
+        f.doc.load(other, LoadMode::Merge);
+        if (f.doc.count() != kQsos + kQsos / 2)
+            state.SkipWithError("wrong merge result");
+    }
+}
+
+// The whole Merge command: the sort before, the merge and the sort by time after.
+void BM_MergeCommand10kInto10k(benchmark::State& state)
+{
+    Fixture f;
+    std::string base = f.logFile("base.zlo", kExportZlogBinary);
+    std::string other = f.logFile("other.zlo", kExportZlogBinary, kQsos / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.doc.load(base, LoadMode::Open);
+        f.host.fileAnswers.push_back(other);
+        f.host.messages.clear();
+        state.ResumeTiming();
+        if (mergeLog(f.doc) != kQsos / 2)
+            state.SkipWithError("wrong merge result");
+    }
+}
+
+void exportKind(benchmark::State& state, int kind)
+{
+    Fixture f;
+    for (int i = 0; i < kQsos; ++i)
+        f.doc.appendQso(contestQso(i));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exportBytes(f.doc, kind));
+    state.SetItemsProcessed(state.iterations() * kQsos);
+}
+
+void BM_ExportWinText10k(benchmark::State& state) { exportKind(state, kExportZlogWinText); }
+void BM_ExportDosText10k(benchmark::State& state) { exportKind(state, kExportZlogDosText); }
+void BM_ExportCabrillo10k(benchmark::State& state) { exportKind(state, kExportCabrillo); }
+
+} // namespace
+
+BENCHMARK(BM_ImportWinText10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportDosText10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCabrillo10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeLoad10kInto10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeCommand10kInto10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportWinText10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportDosText10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCabrillo10k)->Unit(benchmark::kMillisecond);
