@@ -83,8 +83,14 @@ std::string MultiplierWindow::doubleClicked(int row, MessageSink* frame)
     std::string code = codeOfRow(rows[row]);
     if (code.empty())
         return {};
-    if (frame)
+    if (frame) {
+        Message m;
+        m.id = UM_SET_CONSOLE_TEXT;
+        m.wParam = kIdNumber;
+        m.text = text::toCp932(code);   // console fields hold CP932 like the records
+        frame->postTextMessage(std::move(m));
         frame->postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdNumber);
+    }
     return code;
 }
 

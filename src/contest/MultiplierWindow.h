@@ -38,9 +38,10 @@ public:
     // The operator selected a row (-1: none). Posts UM_MULTI_SELECTED when a row
     // is selected.
     void selectionChanged(int row, MessageSink* frame);
-    // The operator double-clicked a row: returns its code (UTF-8; empty when the
-    // row has no TAB) for the console's received-number field (UM_SET_CONSOLE_TEXT
-    // with 1028) and posts the focus change to that field.
+    // The operator double-clicked a row: its code goes to the console's
+    // received-number field (UM_SET_CONSOLE_TEXT with 1028, CP932 text), which
+    // gets the focus (UM_FOCUS_WINDOW). Returns the code as shown (UTF-8; empty
+    // when the row has no TAB, and then nothing is posted).
     std::string doubleClicked(int row, MessageSink* frame);
     // The console's received number changed: select the row of its leading digits.
     void numberChanged(std::string_view receivedNumber, MessageSink* frame);

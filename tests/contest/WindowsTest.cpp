@@ -18,8 +18,10 @@ struct RecordingSink : MessageSink {
     struct Posted {
         unsigned id;
         std::intptr_t w, l;
+        std::string text;
     };
     std::vector<Posted> posted;
+    void postTextMessage(Message m) override { posted.push_back({m.id, m.wParam, m.lParam, m.text}); }
     std::intptr_t sendMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
     {
         posted.push_back({id, w, l});
@@ -126,11 +128,17 @@ TEST_F(WindowTest, MultiplierOperatorActions)
 
     sink.posted.clear();
     EXPECT_EQ(w.doubleClicked(2, &sink), "101");
-    ASSERT_EQ(sink.posted.size(), 1u);
-    EXPECT_EQ(sink.posted[0].id, UM_FOCUS_WINDOW);
-    EXPECT_EQ(sink.posted[0].w, kDialogConsole);
-    EXPECT_EQ(sink.posted[0].l, kIdNumber);
+    ASSERT_EQ(sink.posted.size(), 2u);
+    EXPECT_EQ(sink.posted[0].id, UM_SET_CONSOLE_TEXT);
+    EXPECT_EQ(sink.posted[0].w, kIdNumber);
+    EXPECT_EQ(sink.posted[0].text, "101");
+    EXPECT_EQ(sink.posted[1].id, UM_FOCUS_WINDOW);
+    EXPECT_EQ(sink.posted[1].w, kDialogConsole);
+    EXPECT_EQ(sink.posted[1].l, kIdNumber);
     EXPECT_EQ(w.doubleClicked(9, &sink), "");
+    w.rows.push_back("no tab");
+    EXPECT_EQ(w.doubleClicked(static_cast<int>(w.rows.size()) - 1, &sink), "");
+    EXPECT_EQ(sink.posted.size(), 2u);
 
     // The received number's digits select their row.
     sink.posted.clear();
