@@ -55,6 +55,9 @@ public:
     static constexpr const char* kCallsignCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ/0123456789";
     static constexpr std::size_t kMemoLimit = 64;
     static constexpr std::size_t kRstLimit = 3;
+    // Colours the view uses (0xRRGGBB): the callsign field of a dupe, worked map areas.
+    static constexpr unsigned kDupeBackground = 0xFFC0C0;
+    static constexpr unsigned kWorkedAreaFill = 0xFF7F7F;
 
     // Status bar codes of showStatus.
     static constexpr int kSimple = -1;      // simple pane until the next refresh
