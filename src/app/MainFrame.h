@@ -7,6 +7,7 @@
 #include "app/AppPaths.h"
 #include "app/AssistantWindows.h"
 #include "app/Host.h"
+#include "app/KeyEvent.h"
 #include "app/MessageQueue.h"
 #include "app/Messages.h"
 #include "app/PopupNotice.h"
@@ -106,6 +107,10 @@ public:
     void disconnectCommand();
     void endNetwork();
     void memoryButton(int n);
+    // Keys every assistant window (other than the console) shares: Enter and
+    // Escape return to the console, Ctrl+digit moves to a window (its own digit
+    // hides it), Ctrl+H opens its help. True when the key was used.
+    bool assistantKey(int windowNumber, const KeyEvent& key);
     void openSettingsWindow();
     bool connectEnabled() const;
     std::string connectMenuText() const;

@@ -31,7 +31,9 @@ void CMainFrame::createWindows()
         WindowState& w = windows_[static_cast<std::size_t>(n)];
         const auto& info = kAssistantWindows[static_cast<std::size_t>(n)];
         w.geometry = WindowGeometry::parse(settings_.getString("Window", info.settingsKey, ""));
-        w.visible = w.geometry && w.geometry->visible != 0;
+        // Without a stored placement only the console shows, so that a first
+        // start has somewhere to type.
+        w.visible = w.geometry ? w.geometry->visible != 0 : n == kWindowConsole;
         if (n == kWindowConsole) {
             console_.create();
             if (console_.mapEnabled())
@@ -163,6 +165,32 @@ void CMainFrame::memoryButton(int n)
 {
     if (n >= 1 && n <= MemoryBar::kButtons)
         console_.sendMemory(n, false);
+}
+
+bool CMainFrame::assistantKey(int windowNumber, const KeyEvent& key)
+{
+    if (windowNumber < 0 || windowNumber >= kAssistantWindowCount)
+        return false;
+    const int dialogId = kAssistantWindows[static_cast<std::size_t>(windowNumber)].dialogId;
+    if (key.key == Key::Enter || key.key == Key::Escape) {
+        postMessage(UM_FOCUS_CONSOLE, dialogId, key.key == Key::Enter ? 1 : 2);
+        return true;
+    }
+    if (!key.ctrl || key.alt)
+        return false;
+    if (key.key == Key::Digit) {
+        const int target = key.letter - '0';
+        if (target == windowNumber)
+            showWindow(windowNumber, false);
+        else
+            postMessage(UM_FOCUS_WINDOW, target, 0);
+        return true;
+    }
+    if (key.is('H')) {
+        postMessage(UM_HELP, dialogId, 0);
+        return true;
+    }
+    return false;
 }
 
 void CMainFrame::openSettingsWindow()

@@ -388,6 +388,24 @@ TEST_F(MainFrame, WindowCommands)
     EXPECT_FALSE(frame().window(kWindowConsole).visible);
 }
 
+TEST_F(MainFrame, AssistantWindowsShareTheirKeys)
+{
+    frame().showWindow(kWindowCheckCall, true);
+    EXPECT_TRUE(frame().assistantKey(kWindowCheckCall, key(Key::Enter)));
+    station.process();
+    EXPECT_TRUE(frame().window(kWindowCheckCall).visible);   // Enter leaves it open
+    EXPECT_EQ(frame().activeWindow(), kWindowConsole);
+    EXPECT_TRUE(frame().assistantKey(kWindowCheckCall, letter('3', false, true)));
+    station.process();
+    EXPECT_EQ(frame().activeWindow(), kWindowPartial);
+    EXPECT_TRUE(frame().assistantKey(kWindowCheckCall, letter('5', false, true)));
+    EXPECT_FALSE(frame().window(kWindowCheckCall).visible);
+    EXPECT_TRUE(frame().assistantKey(kWindowPartial, letter('H', false, true)));
+    station.process();
+    EXPECT_EQ(station.host.helpPages.back(), (station.dir / "manual/chkpartial.html").string());
+    EXPECT_FALSE(frame().assistantKey(kWindowPartial, letter('A')));
+}
+
 TEST_F(MainFrame, MemoryBarButtonsSendTheirMemory)
 {
     station.settings.setString("CwMsgMemoryA", "Fn04", "QRZ?");
