@@ -89,7 +89,9 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
 std::intptr_t CMainFrame::onCallChanged(const Message& m)
 {
     const std::string call = console_.callsign();
-    if (m.lParam != 0 && keyer_ && keyer_->isSending()) {
+    // Typing stops the keyer, but not while the callsign itself is going out
+    // character by character as it is typed.
+    if (m.lParam != 0 && !console_.typeAheadArmed() && keyer_ && keyer_->isSending()) {
         if (rig_)
             rig_->clearKeyerText();
         keyer_->stop();

@@ -36,8 +36,11 @@ void CMainFrame::createWindows()
         w.visible = w.geometry ? w.geometry->visible != 0 : n == kWindowConsole;
         if (n == kWindowConsole) {
             console_.create();
-            if (console_.mapEnabled())
-                console_.map.load(paths_.dat() / "map.dat", host_);
+            // The map is read once; its problems are worth a message only when
+            // it is to be drawn.
+            if (auto error = console_.map.load(paths_.dat() / "map.dat");
+                error && console_.mapEnabled())
+                host_.messageBox(*error, Buttons::Ok, Icon::Error);
         }
     }
     memoryBar_.readCaptions(settings_, console_.mode(), console_.runModeCq());

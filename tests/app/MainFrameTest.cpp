@@ -627,3 +627,29 @@ TEST(MainFrameWindows, PlacementsAreRestoredAndStored)
 
 } // namespace
 } // namespace hanto::test
+
+namespace hanto::test {
+namespace {
+
+TEST(MainFrameStartUp, MissingMapIsReportedOnlyWhenItIsDrawn)
+{
+    Station off("[Console]\nMap=0\n");
+    std::filesystem::remove(off.dir / "dat" / "map.dat");
+    off.start();
+    EXPECT_TRUE(off.host.messages.empty());
+    EXPECT_FALSE(off.console().map.hasOutline());
+
+    Station on;
+    std::filesystem::remove(on.dir / "dat" / "map.dat");
+    on.start();
+    ASSERT_EQ(on.host.messages.size(), 1u);
+    EXPECT_TRUE(on.host.messages[0].text.starts_with("ファイルを開けません. 処理を中止します.\n"));
+
+    Station shipped;
+    shipped.start();
+    EXPECT_TRUE(shipped.host.messages.empty());
+    EXPECT_EQ(shipped.console().map.areas.size(), 62u);
+}
+
+} // namespace
+} // namespace hanto::test

@@ -266,8 +266,10 @@ TEST_F(ConsolePipeline, TypeAheadFollowsTheCallsignWhileItIsTyped)
     EXPECT_EQ(station.keyer.characters, "J");
     tick();
     EXPECT_EQ(station.keyer.characters, "JA");
-    // More of the callsign arrives while it goes out.
+    // More of the callsign arrives while it goes out, without stopping the keyer.
+    const int stops = station.keyer.stops;
     station.type("XY");
+    EXPECT_EQ(station.keyer.stops, stops);
     for (int i = 0; i < 12; ++i)
         tick();
     EXPECT_EQ(station.keyer.characters, "JA1XY");
