@@ -36,6 +36,17 @@ void CallsignTable::clear()
 {
     firstByBase_.clear();
     set_.clear();
+    blocks_.clear();
+    usedInLastBlock_ = kBlockSize;
+}
+
+CallsignEntry& CallsignTable::newEntry()
+{
+    if (usedInLastBlock_ == kBlockSize) {
+        blocks_.push_back(std::make_unique<CallsignEntry[]>(kBlockSize));
+        usedInLastBlock_ = 0;
+    }
+    return blocks_.back()[usedInLastBlock_++];
 }
 
 void CallsignTable::index(CallsignEntry& entry)
@@ -55,7 +66,7 @@ std::vector<CallsignEntry*> CallsignTable::entriesWithBaseCall(std::string_view 
         if (!call.starts_with(baseCall))
             break;
         if (baseCallOf(call) == baseCall)
-            found.push_back(it->get());
+            found.push_back(*it);
         else if (call.size() > baseCall.size() &&
                  static_cast<unsigned char>(call[baseCall.size()]) > '/')
             break;
@@ -70,12 +81,11 @@ CallsignEntry* CallsignTable::findByBaseCall(std::string_view baseCall)
 
 CallsignEntry& CallsignTable::insert(std::string callsign, std::string info, std::string extra)
 {
-    auto entry = std::make_unique<CallsignEntry>();
-    entry->callsign = std::move(callsign);
-    entry->info = std::move(info);
-    entry->extra = std::move(extra);
-    CallsignEntry& added = *entry;
-    set_.insert(set_.upper_bound(std::string_view(added.callsign)), std::move(entry));
+    CallsignEntry& added = newEntry();
+    added.callsign = std::move(callsign);
+    added.info = std::move(info);
+    added.extra = std::move(extra);
+    set_.insert(set_.upper_bound(std::string_view(added.callsign)), &added);
     index(added);
     return added;
 }
@@ -88,41 +98,42 @@ std::size_t CallsignTable::loadSuperCheck(const std::filesystem::path& file)
 
 std::size_t CallsignTable::loadSuperCheckText(std::string_view text)
 {
-    std::vector<std::unique_ptr<CallsignEntry>> read;
-    forEachDataLine(text, [&read](std::string_view line) {
+    const bool wasEmpty = set_.empty();
+    std::size_t added = 0;
+    std::vector<CallsignEntry*> read;
+    forEachDataLine(text, [this, wasEmpty, &read, &added](std::string_view line) {
         auto words = firstWords(line);
         if (words[0].empty())
             return;
-        auto entry = std::make_unique<CallsignEntry>();
-        entry->callsign = text::cutToBytes(words[0], kCallsignLimit);
-        entry->info = text::cutToBytes(words[1], kInfoLimit);
-        entry->extra = text::cutToBytes(words[2], kExtraLimit);
-        read.push_back(std::move(entry));
-    });
-    const std::size_t added = read.size();
-    if (!set_.empty()) {
-        for (auto& entry : read) {
-            CallsignEntry& e = *entry;
-            set_.insert(set_.upper_bound(std::string_view(e.callsign)), std::move(entry));
-            index(e);
+        if (!wasEmpty) {
+            insert(text::cutToBytes(words[0], kCallsignLimit),
+                   text::cutToBytes(words[1], kInfoLimit), text::cutToBytes(words[2], kExtraLimit));
+            ++added;
+            return;
         }
+        CallsignEntry& e = newEntry();
+        e.callsign = text::cutToBytes(words[0], kCallsignLimit);
+        e.info = text::cutToBytes(words[1], kInfoLimit);
+        e.extra = text::cutToBytes(words[2], kExtraLimit);
+        read.push_back(&e);
+    });
+    if (!wasEmpty)
         return added;
-    }
     // Into an empty table the list goes in sorted (equal callsigns in file order),
     // each entry placed at the end without a search.
     struct Keyed {
         std::uint64_t head;      // first eight bytes, big-endian: most comparisons end here
         std::string_view call;
-        std::size_t index;
+        CallsignEntry* entry;
     };
     std::vector<Keyed> order;
     order.reserve(read.size());
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        std::string_view call = read[i]->callsign;
+    for (CallsignEntry* e : read) {
+        std::string_view call = e->callsign;
         std::uint64_t head = 0;
         for (std::size_t b = 0; b < 8; ++b)
             head = (head << 8) | (b < call.size() ? static_cast<unsigned char>(call[b]) : 0u);
-        order.push_back({head, call, i});
+        order.push_back({head, call, e});
     }
     std::stable_sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
         if (a.head != b.head)
@@ -131,11 +142,10 @@ std::size_t CallsignTable::loadSuperCheckText(std::string_view text)
     });
     firstByBase_.reserve(read.size());
     for (const Keyed& k : order) {
-        CallsignEntry& e = *read[k.index];
-        set_.insert(set_.end(), std::move(read[k.index]));
-        index(e);
+        set_.insert(set_.end(), k.entry);
+        index(*k.entry);
     }
-    return added;
+    return read.size();
 }
 
 } // namespace hanto

@@ -36,21 +36,20 @@ struct CallsignEntry {
 class CallsignTable {
     struct Less {
         using is_transparent = void;
-        bool operator()(const std::unique_ptr<CallsignEntry>& a,
-                        const std::unique_ptr<CallsignEntry>& b) const
+        bool operator()(const CallsignEntry* a, const CallsignEntry* b) const
         {
             return a->callsign < b->callsign;
         }
-        bool operator()(const std::unique_ptr<CallsignEntry>& a, std::string_view b) const
+        bool operator()(const CallsignEntry* a, std::string_view b) const
         {
             return std::string_view(a->callsign) < b;
         }
-        bool operator()(std::string_view a, const std::unique_ptr<CallsignEntry>& b) const
+        bool operator()(std::string_view a, const CallsignEntry* b) const
         {
             return a < std::string_view(b->callsign);
         }
     };
-    using Set = std::multiset<std::unique_ptr<CallsignEntry>, Less>;
+    using Set = std::multiset<CallsignEntry*, Less>;
 
 public:
     // Walks the entries in callsign order (byte-wise, unsigned); equal callsigns
@@ -66,7 +65,7 @@ public:
         Iterator() = default;
         explicit Iterator(Base it) : it_(it) {}
         reference operator*() const { return **it_; }
-        pointer operator->() const { return it_->get(); }
+        pointer operator->() const { return *it_; }
         Iterator& operator++() { ++it_; return *this; }
         Iterator operator++(int) { auto t = *this; ++it_; return t; }
         Iterator& operator--() { --it_; return *this; }
@@ -103,9 +102,19 @@ public:
     std::size_t loadSuperCheck(const std::filesystem::path& file);
     std::size_t loadSuperCheckText(std::string_view text);
 
+    CallsignTable() = default;
+    CallsignTable(const CallsignTable&) = delete;
+    CallsignTable& operator=(const CallsignTable&) = delete;
+
 private:
+    CallsignEntry& newEntry();
     void index(CallsignEntry& entry);
 
+    // Entries live in blocks that never move, so a list of 50,000 stations
+    // costs a few hundred allocations instead of one per station.
+    static constexpr std::size_t kBlockSize = 512;
+    std::vector<std::unique_ptr<CallsignEntry[]>> blocks_;
+    std::size_t usedInLastBlock_ = kBlockSize;
     Set set_;
     // First entry (table order) of each base call, so the lookup made for every
     // QSO counted in does not walk down the tree. Keys view the entries' callsigns.
