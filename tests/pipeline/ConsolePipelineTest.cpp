@@ -114,6 +114,13 @@ TEST_F(ConsolePipeline, TypedQsoIsLoggedSavedAndTheConsoleCleared)
     EXPECT_EQ(reread.qso(0), q);
 
     EXPECT_EQ(station.frame->statusBar().pane0, "ファイル保存しました。(1局1マルチ)");
+    // The console map colours the area of the new multiplier on this band.
+    for (const MapArea& area : console.map.areas) {
+        if (area.worked) {
+            EXPECT_EQ(area.number, 13);
+        }
+    }
+    EXPECT_EQ(console.map.fillPoints().size(), 1u);
     const std::string systemLog = readFile(station.frame->systemLog().path());
     EXPECT_NE(systemLog.find("Q: " + q.toLine() + "\n"), std::string::npos) << systemLog;
     EXPECT_NE(systemLog.find("I: Main::CreateWindows"), std::string::npos);
