@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <cstring>
 
 namespace hanto {
@@ -40,6 +41,24 @@ TEST(SplitWords, Cases)
     };
     for (const auto& c : cases)
         EXPECT_EQ(splitWords(c.line), c.words) << c.line;
+}
+
+TEST(SplitWords, ArbitraryBytesGiveCleanWords)
+{
+    std::mt19937 rng(5);
+    const char alphabet[] = {' ', '"', '\r', '\n', '\t', 'a', ';', '\0', '\x82', '\xA0'};
+    for (int round = 0; round < 2000; ++round) {
+        std::string line;
+        const int n = static_cast<int>(rng() % 40);
+        for (int i = 0; i < n; ++i)
+            line.push_back(alphabet[rng() % sizeof alphabet]);
+        for (const auto& word : splitWords(line)) {
+            EXPECT_FALSE(word.empty()) << line;
+            EXPECT_LE(word.size(), line.size());
+        }
+        ContestDefinitionValues v;
+        applyContestDefinitionText(line, AppPaths("/p"), v);
+    }
 }
 
 TEST(SentNumberTemplate, MacrosAreReplacedInOrder)
