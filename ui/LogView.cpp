@@ -5,7 +5,21 @@
 #include "log/CHantoDoc.h"
 #include "log/LogColumns.h"
 
+#include "Utf.h"
+#include "app/Messages.h"
+#include "log/LogViewCommands.h"
+
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFontDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace hanto::ui {
 
@@ -28,6 +42,7 @@ LogView::LogView(CHantoDoc& doc, Settings& settings, QWidget* parent)
     for (int c = 0; c < kLogColumnCount; ++c)
         setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     observerId_ = doc_.addObserver([this](int) { refresh(); });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex&) { editFocused(); });
 }
 
 LogView::~LogView()
@@ -48,6 +63,93 @@ void LogView::saveColumnWidths()
     for (int c = 0; c < kLogColumnCount; ++c)
         widths[static_cast<std::size_t>(c)] = columnWidth(c);
     settings_.setString("Window", "Label", formatColumnWidths(widths));
+}
+
+std::vector<int> LogView::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void LogView::editSelected()
+{
+    editSelectedQsos(doc_, selectedRows());
+}
+
+void LogView::editFocused()
+{
+    QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), {}))
+        editSelectedQsos(doc_, {current.row()});
+}
+
+void LogView::deleteSelected()
+{
+    deleteSelectedQsos(doc_, selectedRows());
+}
+
+void LogView::showRow(int row)
+{
+    clearSelection();
+    selectRow(row);
+    setCurrentIndex(model_->index(row, 0));
+    scrollTo(model_->index(row, 0));
+}
+
+void LogView::openFindDialog()
+{
+    auto* dialog = new QDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QString::fromUtf8("コールサイン検索"));
+    auto* layout = new QHBoxLayout(dialog);
+    auto* label = new QLabel(QString::fromUtf8("検索する文字列(&N)"));
+    auto* text = new QLineEdit;
+    label->setBuddy(text);
+    auto* next = new QPushButton(QString::fromUtf8("次を検索(&F)"));
+    next->setDefault(true);
+    auto* cancel = new QPushButton(QString::fromUtf8("キャンセル"));
+    layout->addWidget(label);
+    layout->addWidget(text);
+    layout->addWidget(next);
+    layout->addWidget(cancel);
+    connect(next, &QPushButton::clicked, this, [this, text] {
+        if (auto row = findNext(doc_, toUtf8(text->text()), findNext_))
+            showRow(*row);
+    });
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
+    dialog->show();
+}
+
+void LogView::chooseFont()
+{
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, font(), this);
+    if (!ok)
+        return;
+    chosen.setPointSize(std::clamp(chosen.pointSize(), 8, 20));
+    setFont(chosen);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(chosen).height() + 4);
+}
+
+void LogView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        editFocused();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* edit = menu.addAction(QString::fromUtf8("QSO行編集(&Q)..."), this, &LogView::editSelected);
+    edit->setEnabled(!selectedRows().empty());
+    menu.addAction(QString::fromUtf8("削除(&D)"), this, &LogView::deleteSelected);
+    menu.exec(event->globalPos());
 }
 
 } // namespace hanto::ui

@@ -2,6 +2,8 @@
 // The log window: one row per QSO in log order, nineteen columns.
 #include <QTableView>
 
+#include <vector>
+
 namespace hanto {
 class CHantoDoc;
 class Settings;
@@ -22,11 +24,26 @@ public:
     void refresh();
     void saveColumnWidths();
 
+    // The record commands of the Edit menu and the right-click menu.
+    std::vector<int> selectedRows() const;
+    void editSelected();
+    void editFocused();
+    void deleteSelected();
+    void openFindDialog();
+    void chooseFont();
+    // Selects one row, focuses it and scrolls it into view.
+    void showRow(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
     CHantoDoc& doc_;
     Settings& settings_;
     LogTableModel* model_;
     int observerId_ = 0;
+    int findNext_ = 0;
 };
 
 } // namespace hanto::ui

@@ -113,6 +113,7 @@ MainWindow::~MainWindow()
 void MainWindow::buildMenus()
 {
     buildFileMenu();
+    buildEditMenu();
     buildViewMenu();
     buildToolsMenu();
     QMenu* window = menuBar()->addMenu(u("ウィンドウ(&W)"));
@@ -148,6 +149,27 @@ void MainWindow::buildFileMenu()
     addItem(file, this, "アプリケーションの終了(&X)", [this] { close(); });
     // Save is offered only while there is something to save.
     connect(file, &QMenu::aboutToShow, this, [this, save] { save->setEnabled(doc_->isModified()); });
+}
+
+void MainWindow::buildEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu(u("編集(&E)"));
+    QAction* editQso = addItem(edit, this, "QSO行編集(&Q)...", [this] { logView_->editSelected(); });
+    QAction* remove = addItem(edit, this, "削除(&D)", [this] { logView_->deleteSelected(); });
+    QAction* all = addItem(edit, this, "すべて選択(&L)", [this] { logView_->selectAll(); },
+                           QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction* find = addItem(edit, this, "検索(&F)", [this] { logView_->openFindDialog(); },
+                            QKeySequence(Qt::CTRL | Qt::Key_F));
+    edit->addSeparator();
+    addItem(edit, this, "フォント(&F)...", [this] { logView_->chooseFont(); });
+    // Commands need rows: a selection to edit or delete, a log to select or search.
+    connect(edit, &QMenu::aboutToShow, this, [this, editQso, remove, all, find] {
+        bool selected = !logView_->selectedRows().empty();
+        editQso->setEnabled(selected);
+        remove->setEnabled(selected);
+        all->setEnabled(!doc_->empty());
+        find->setEnabled(!doc_->empty());
+    });
 }
 
 void MainWindow::buildViewMenu()

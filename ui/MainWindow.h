@@ -60,6 +60,7 @@ protected:
 private:
     void buildMenus();
     void buildFileMenu();
+    void buildEditMenu();
     void buildViewMenu();
     void buildToolsMenu();
     void buildMemoryBar();

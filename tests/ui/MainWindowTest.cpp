@@ -118,3 +118,23 @@ TEST(QtHost, FilterTranslation)
                                    "すべてのﾌｧｲﾙ (*.*)|*.*||"),
               QString::fromUtf8("zLog関連のﾌｧｲﾙ (*.ZLO *.ALL *.TXT);;すべてのﾌｧｲﾙ (*.*)"));
 }
+
+TEST(MainWindow, LogViewDeletesSelectedRowsAndFindsCallsigns)
+{
+    TempDir dir;
+    FakeHost host;
+    Settings settings(dir / "Hanto.ini");
+    ui::MainWindow w(host, settings, AppPaths(dir.path()));
+    for (const char* call : {"JA1AAA", "JA1BBB", "JA2CCC"})
+        w.document().appendQso(std::make_unique<CQso>(1131053400, call, 599, "1", 599, "2", "", 0,
+                                                      "", 0, 2, 0, 3, 1, 0, "", ""));
+    w.document().updateAllViews();
+    ui::LogView* view = w.logView();
+    view->showRow(1);
+    EXPECT_EQ(view->selectedRows(), std::vector<int>{1});
+    host.answers = {Answer::Ok};
+    view->deleteSelected();
+    ASSERT_EQ(w.document().count(), 2u);
+    EXPECT_EQ(view->logModel()->rowCount(), 2);
+    EXPECT_EQ(view->logModel()->index(1, 3).data().toString(), "JA2CCC");
+}
