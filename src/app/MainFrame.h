@@ -191,6 +191,7 @@ private:
     // The QSO pipeline and its parts.
     std::unique_ptr<CQso> qsoFromConsole(bool& dupe);
     void showSaved();
+    void noteNewStation(std::size_t stationsBefore, const CQso& added);
     void refreshMultipliers();
     void sendToNetwork(const std::string& line);
     void writeSystemLog(const std::string& text);

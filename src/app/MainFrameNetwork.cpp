@@ -113,7 +113,8 @@ void CMainFrame::applyNetworkQso(const std::string& line)
         doc_->countIn(*existing);
         doc_->setModified();
     } else {
-        doc_->appendQso(std::make_unique<CQso>(received));
+        const std::size_t stationsBefore = doc_->tally.callsigns.size();
+        noteNewStation(stationsBefore, doc_->appendQso(std::make_unique<CQso>(received)));
         writeSystemLog("Q: " + line);
     }
     console_.setNextSerial(static_cast<int>(before) + 1);
@@ -449,7 +450,6 @@ void CMainFrame::deferredSave()
     if (doc_->save())
         showSaved();
     refreshViews();
-    callsignIndex_.sync(doc_->tally.callsigns);
     score_.refresh(doc_->tally);
     refreshMultipliers();
     const bool frameFocused = frameHasFocus && frameHasFocus();

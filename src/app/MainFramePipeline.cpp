@@ -66,15 +66,14 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
         changed();
         return 0;
     }
+    const std::size_t stationsBefore = doc_->tally.callsigns.size();
     CQso& added = doc_->appendQso(std::move(q));
+    noteNewStation(stationsBefore, added);
     score_.refresh(doc_->tally);
     refreshViews();
     if (doc_->save())
         showSaved();
     refreshMultipliers();
-    // A new station grew the worked-callsign table: bring the lookup copy up to
-    // date now rather than on the operator's next keystroke.
-    callsignIndex_.sync(doc_->tally.callsigns);
     const std::string line = added.toLine();
     sendToNetwork("Q: " + line);
     writeSystemLog("Q: " + line);
@@ -84,6 +83,17 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
     console_.setDupe(false);
     changed();
     return 0;
+}
+
+// A QSO with a new station grew the worked-callsign table by one entry: the
+// lookup copy takes it aside instead of being rebuilt.
+void CMainFrame::noteNewStation(std::size_t stationsBefore, const CQso& added)
+{
+    const CallsignTable& table = doc_->tally.callsigns;
+    if (table.size() != stationsBefore + 1)
+        return;
+    if (const CallsignEntry* entry = table.findByBaseCall(added.baseCall()))
+        callsignIndex_.noteAdded(table, *entry);
 }
 
 std::intptr_t CMainFrame::onCallChanged(const Message& m)

@@ -2,6 +2,7 @@
 
 #include "contest/CallsignTable.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace hanto {
@@ -32,6 +33,7 @@ void CallsignIndex::sync(const CallsignTable& table)
         buffer_ += e.callsign;
     }
     starts_.push_back(static_cast<std::uint32_t>(buffer_.size()));
+    recent_.clear();
     all_.resize(entries_.size());
     std::iota(all_.begin(), all_.end(), 0u);
     buildPostings(singles_, 256, 1);
@@ -83,16 +85,29 @@ CallsignIndex::Range CallsignIndex::candidates(std::string_view text) const
     return best;
 }
 
+void CallsignIndex::noteAdded(const CallsignTable& table, const CallsignEntry& entry)
+{
+    if (stale_ || table.size() != tableSize_ + 1 || recent_.size() >= kRecentLimit) {
+        stale_ = true;
+        return;
+    }
+    auto at = std::upper_bound(recent_.begin(), recent_.end(), std::string_view(entry.callsign),
+                               [](std::string_view call, const Recent& r) { return call < r.callsign; });
+    recent_.insert(at, Recent{entry.callsign, &entry});
+    ++tableSize_;
+}
+
 void CallsignIndex::forEachContaining(const CallsignTable& table, std::string_view text,
                                       const Visit& visit)
 {
     forEachContainingAll(table, {text}, visit);
 }
 
-bool CallsignIndex::containsAll(std::string_view call, const std::vector<std::string_view>& texts) const
+bool CallsignIndex::containsAll(std::string_view call, const std::vector<std::string_view>& texts,
+                                std::size_t exact)
 {
     for (std::string_view t : texts)
-        if (t.size() > 1 && call.find(t) == std::string_view::npos)
+        if (t.size() > exact && call.find(t) == std::string_view::npos)
             return false;
     return true;
 }
@@ -109,13 +124,25 @@ void CallsignIndex::forEachContainingAll(const CallsignTable& table,
         if (r.second - r.first < range.second - range.first)
             range = r;
     }
+    // Entries kept aside are merged in by callsign; they go after equal ones.
+    std::size_t r = 0;
+    auto recentBefore = [&](const std::string_view* bound) {
+        for (; r < recent_.size() && (!bound || recent_[r].callsign < *bound); ++r)
+            if (containsAll(recent_[r].callsign, texts, 0) &&
+                !visit(recent_[r].callsign, *recent_[r].entry)) {
+                ++r;
+                return false;
+            }
+        return true;
+    };
     for (const std::uint32_t* it = range.first; it != range.second; ++it) {
         std::string_view call = callsignAt(*it);
-        if (!containsAll(call, texts))
+        if (!containsAll(call, texts, 0))
             continue;
-        if (!visit(call, *entries_[*it]))
+        if (!recentBefore(&call) || !visit(call, *entries_[*it]))
             return;
     }
+    recentBefore(nullptr);
 }
 
 const CallsignEntry* CallsignIndex::lastContaining(
@@ -123,15 +150,27 @@ const CallsignEntry* CallsignIndex::lastContaining(
     const std::function<bool(const CallsignEntry&)>& accept)
 {
     sync(table);
+    const std::vector<std::string_view> texts{text};
     auto [first, last] = candidates(text);
-    while (last != first) {
-        --last;
-        if (text.size() > 2 && callsignAt(*last).find(text) == std::string_view::npos)
-            continue;
-        if (accept(*entries_[*last]))
-            return entries_[*last];
+    std::size_t r = recent_.size();
+    // Backwards through both, the later in table order first.
+    for (;;) {
+        while (last != first && !containsAll(callsignAt(*(last - 1)), texts, 2))
+            --last;
+        const bool haveMain = last != first;
+        const bool haveRecent = r > 0;
+        if (!haveMain && !haveRecent)
+            return nullptr;
+        if (haveRecent && (!haveMain || recent_[r - 1].callsign >= callsignAt(*(last - 1)))) {
+            --r;
+            if (containsAll(recent_[r].callsign, texts, 0) && accept(*recent_[r].entry))
+                return recent_[r].entry;
+        } else {
+            --last;
+            if (accept(*entries_[*last]))
+                return entries_[*last];
+        }
     }
-    return nullptr;
 }
 
 } // namespace hanto

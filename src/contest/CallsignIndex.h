@@ -24,6 +24,11 @@ public:
     // Rebuilds when invalidated or when the table's size changed (the table only
     // grows while a log is open).
     void sync(const CallsignTable& table);
+    // The table has just grown by this one entry (a QSO with a new station). It
+    // is kept aside, so logging a QSO costs no rebuild; after many the copy is
+    // rebuilt once. Any other growth is left to sync.
+    void noteAdded(const CallsignTable& table, const CallsignEntry& entry);
+    static constexpr std::size_t kRecentLimit = 512;
 
     // Calls `visit` for each entry whose whole callsign contains `text`, in table
     // order, until `visit` returns false. An empty text visits every entry. The
@@ -61,7 +66,10 @@ private:
     // The candidate list for `text`: every entry containing it is in it.
     using Range = std::pair<const std::uint32_t*, const std::uint32_t*>;
     Range candidates(std::string_view text) const;
-    bool containsAll(std::string_view call, const std::vector<std::string_view>& texts) const;
+    // Whether a callsign holds every text; `exact` is the length up to which the
+    // candidate list already guarantees it.
+    static bool containsAll(std::string_view call, const std::vector<std::string_view>& texts,
+                            std::size_t exact);
 
     std::string buffer_;                       // callsigns, back to back
     std::vector<std::uint32_t> starts_;        // offset of each callsign, and the end
@@ -69,6 +77,13 @@ private:
     std::vector<std::uint32_t> all_;           // 0..n-1, for the empty text
     Postings singles_;
     Postings pairs_;
+    // Entries added since the copy was built, in table order (a later one goes
+    // after equal callsigns, as in the table).
+    struct Recent {
+        std::string callsign;
+        const CallsignEntry* entry;
+    };
+    std::vector<Recent> recent_;
     std::size_t tableSize_ = 0;
     bool stale_ = true;
 };

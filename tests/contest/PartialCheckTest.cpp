@@ -163,6 +163,60 @@ TEST_F(PartialWindows, IndexedLookupEqualsAWalkOfTheTable)
     }
 }
 
+// Stations added one by one are kept aside by the index and merged in by
+// callsign; the results must still equal a walk of the table.
+TEST_F(PartialWindows, EntriesKeptAsideAreMergedInTableOrder)
+{
+    std::mt19937 random(9);
+    auto randomCall = [&random] {
+        const char* chars = "AJH13/";
+        std::string call;
+        for (int n = 2 + static_cast<int>(random() % 4); n > 0; --n)
+            call += chars[random() % 6];
+        return call;
+    };
+    std::string spc;
+    for (int i = 0; i < 200; ++i)
+        spc += randomCall() + " 10M\n";
+    tally.callsigns.loadSuperCheckText(spc);
+    index.sync(tally.callsigns);
+    for (int i = 0; i < 150; ++i) {
+        const std::size_t before = tally.callsigns.size();
+        CQso& q = log({.call = randomCall(), .band = 1 + static_cast<int>(random() % 3),
+                       .time = 1131000000 + i});
+        if (tally.callsigns.size() == before + 1)
+            index.noteAdded(tally.callsigns, *tally.callsigns.findByBaseCall(q.baseCall()));
+    }
+    for (int round = 0; round < 300; ++round) {
+        std::string pattern;
+        const char* chars = "AJH13.";
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
+            pattern += chars[random() % 6];
+        PartialCheckWindow expectPartial;
+        SuperCheckWindow expectSuper;
+        const CallsignEntry* lastWithQso = nullptr;
+        for (const CallsignEntry& e : tally.callsigns) {
+            if (e.callsign.find(pattern) != std::string::npos && e.total() > 0)
+                lastWithQso = &e;
+            if (!matchesPartial(pattern, e.callsign))
+                continue;
+            if (!e.info.empty() && !expectSuper.full())
+                expectSuper.add(e.callsign, e.info);
+            for (int b = 0; b < kBandCount; ++b)
+                if (tally.bandEnabled[static_cast<std::size_t>(b)])
+                    for (const CQso* q : e.qsos[static_cast<std::size_t>(b)])
+                        if (!expectPartial.full())
+                            expectPartial.addQso(*q);
+        }
+        refreshPartial(tally, index, pattern, partial, superCheck);
+        ASSERT_EQ(partial.rows, expectPartial.rows) << pattern;
+        ASSERT_EQ(superCheck.rows, expectSuper.rows) << pattern;
+        const CallsignEntry* found = index.lastContaining(
+            tally.callsigns, pattern, [](const CallsignEntry& e) { return e.total() > 0; });
+        ASSERT_EQ(found, lastWithQso) << pattern;
+    }
+}
+
 TEST_F(PartialWindows, IndexFollowsTheTableAsItGrows)
 {
     refreshPartial(tally, index, "JQ2", partial, superCheck);
