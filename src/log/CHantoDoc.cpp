@@ -295,7 +295,10 @@ void CHantoDoc::copyNumberToMulti(int cutTail, bool digitsOnly)
                 ++n;
             number.resize(n);
         }
+        // Counted out and back in, so the multiplier totals follow the new texts.
+        countOut(*q);
         q->multi1 = number;
+        countIn(*q);
     }
     modified_ = true;
 }

@@ -253,6 +253,18 @@ TEST_F(TallyTest, ConsistencyCheckSeesDrift)
     EXPECT_FALSE(doc->checkTallyConsistency().empty());
 }
 
+TEST_F(TallyTest, CopyingNumbersIntoMultipliersKeepsTheTotalsExact)
+{
+    doc->appendQso(makeQso({.call = "JA1AAA", .band = k7, .rcvd = "10H", .multi1 = ""}));
+    doc->appendQso(makeQso({.call = "JA1BBB", .band = k7, .rcvd = "11M", .multi1 = ""}));
+    EXPECT_EQ(multi("10").worked[k7], 0);
+    doc->copyNumberToMulti(1, false);
+    EXPECT_EQ(doc->qso(0).multi1, "10");
+    EXPECT_EQ(multi("10").worked[k7], 1);
+    EXPECT_EQ(multi("11").worked[k7], 1);
+    EXPECT_TRUE(problems().empty());
+}
+
 TEST_F(TallyTest, ClearEmptiesEverything)
 {
     log({});
