@@ -186,6 +186,7 @@ void CHantoDoc::deleteQso(std::size_t index)
     std::unique_ptr<CQso> owned = std::move(qsos_[index]);
     qsos_.erase(qsos_.begin() + static_cast<std::ptrdiff_t>(index));
     countOut(*owned);
+    verifyTally();
 }
 
 void CHantoDoc::changeQso(std::size_t index, const std::function<void(CQso&)>& change)
@@ -195,6 +196,7 @@ void CHantoDoc::changeQso(std::size_t index, const std::function<void(CQso&)>& c
     change(q);
     countIn(q);
     modified_ = true;
+    verifyTally();
 }
 
 bool CHantoDoc::editQso(std::size_t index)
