@@ -4,6 +4,10 @@
 #include "RowListWindow.h"
 #include "app/MainFrame.h"
 
+#include <QCursor>
+#include <QLabel>
+#include <QScreen>
+
 namespace hanto::ui {
 namespace {
 
@@ -17,8 +21,8 @@ void fillList(RowListWindow* view, const Model& model)
 
 } // namespace
 
-AssistantWindowSet::AssistantWindowSet(CMainFrame& frame, QWidget* owner)
-    : QObject(owner), frame_(frame)
+AssistantWindowSet::AssistantWindowSet(CMainFrame& frame, const Settings& settings, QWidget* owner)
+    : QObject(owner), frame_(frame), settings_(settings), owner_(owner)
 {
     console_ = new ConsoleView(frame_.console(), owner);
     windows_[kWindowConsole] = console_;
@@ -26,6 +30,7 @@ AssistantWindowSet::AssistantWindowSet(CMainFrame& frame, QWidget* owner)
         auto* view = new RowListWindow(QString::fromUtf8(kAssistantWindows[static_cast<std::size_t>(n)].title),
                                        owner);
         windows_[static_cast<std::size_t>(n)] = view;
+        view->onKey = [this, n](const KeyEvent& key) { return frame_.assistantKey(n, key); };
         view->onVisibilityChanged = [this, n](bool visible) {
             if (!rendering_ && frame_.window(n).visible != visible)
                 frame_.showWindow(n, visible);
@@ -73,6 +78,7 @@ void AssistantWindowSet::render()
     fillList(list(kWindowCheckMulti), frame_.checkMultiplierWindow());
     list(kWindowCheckCall)->selectRow(frame_.checkCallsignWindow().selectedRow);
     list(kWindowCheckMulti)->selectRow(frame_.checkMultiplierWindow().selectedRow);
+    renderPopup();
     for (int n = 0; n < kAssistantWindowCount; ++n) {
         QWidget* w = windows_[static_cast<std::size_t>(n)];
         bool visible = frame_.window(n).visible;
@@ -86,6 +92,36 @@ void AssistantWindowSet::render()
         windows_[static_cast<std::size_t>(active)]->activateWindow();
     }
     rendering_ = false;
+}
+
+void AssistantWindowSet::renderPopup()
+{
+    const PopupNotice& notice = frame_.popup();
+    if (!notice.visible()) {
+        if (popup_)
+            popup_->hide();
+        return;
+    }
+    if (!popup_) {
+        // A notice never takes the keyboard from the console.
+        popup_ = new QLabel(owner_, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+        popup_->setAttribute(Qt::WA_ShowWithoutActivating);
+        popup_->setMargin(8);
+        popup_->setFrameShape(QFrame::Box);
+    }
+    QString text = QString::fromStdString(notice.title()) + "\n" + QString::fromStdString(notice.text());
+    if (popup_->text() != text || !popup_->isVisible()) {
+        popup_->setText(text);
+        popup_->adjustSize();
+        QRect desktop = owner_->screen() ? owner_->screen()->geometry() : QRect(0, 0, 1024, 768);
+        QPoint mouse = QCursor::pos();
+        int x = 0;
+        int y = 0;
+        PopupNotice::placement(settings_, mouse.x(), mouse.y(), desktop.width(),
+                               desktop.height(), popup_->width(), popup_->height(), x, y);
+        popup_->move(x, y);
+        popup_->show();
+    }
 }
 
 void AssistantWindowSet::applyPlacements()

@@ -5,10 +5,12 @@
 
 #include <array>
 
+class QLabel;
 class QWidget;
 
 namespace hanto {
 class CMainFrame;
+class Settings;
 }
 
 namespace hanto::ui {
@@ -19,7 +21,7 @@ class RowListWindow;
 class AssistantWindowSet : public QObject {
     Q_OBJECT
 public:
-    AssistantWindowSet(CMainFrame& frame, QWidget* owner);
+    AssistantWindowSet(CMainFrame& frame, const Settings& settings, QWidget* owner);
     ~AssistantWindowSet() override;
 
     // Draws every window from the frame and shows or hides it as the frame says.
@@ -34,7 +36,12 @@ public:
     QWidget* window(int number) const { return windows_[static_cast<std::size_t>(number)]; }
 
 private:
+    void renderPopup();
+
     CMainFrame& frame_;
+    const Settings& settings_;
+    QWidget* owner_;
+    QLabel* popup_ = nullptr;
     ConsoleView* console_ = nullptr;
     std::array<QWidget*, 10> windows_{};
     bool rendering_ = false;

@@ -1,5 +1,6 @@
 #include "ConsoleView.h"
 
+#include "ConsoleMapView.h"
 #include "KeyTranslation.h"
 #include "Utf.h"
 
@@ -91,6 +92,8 @@ ConsoleView::ConsoleView(ConsoleWindow& console, QWidget* parent)
     bandTips_ = new QLabel;
     bandTips_->setWordWrap(true);
     layout->addWidget(bandTips_);
+    map_ = new ConsoleMapView(console_.map);
+    layout->addWidget(map_, 1);
 
     auto* bar = new QHBoxLayout;
     simpleStatus_ = new QLabel;
@@ -238,11 +241,18 @@ void ConsoleView::render()
             f.edit->setCursorPosition(end);
     }
     QLineEdit* call = edit(ConsoleField::Callsign);
-    call->setStyleSheet(console_.dupe() ? QStringLiteral("QLineEdit { background: rgb(255,192,192); }")
-                                        : QString());
+    QString dupeStyle = QStringLiteral("QLineEdit { background: #%1; }")
+                            .arg(ConsoleWindow::kDupeBackground, 6, 16, QLatin1Char('0'));
+    QString wanted = console_.dupe() ? dupeStyle : QString();
+    if (call->styleSheet() != wanted)
+        call->setStyleSheet(wanted);
     if (QLineEdit* focused = edit(console_.focus()); focused && isVisible() && !focused->hasFocus())
         focused->setFocus();
+    else if (console_.focus() == ConsoleField::None && isActiveWindow() && parentWidget())
+        parentWidget()->activateWindow();   // the console hands the keyboard to the main window
     bandTips_->setText(fromUtf8(console_.bandTips()));
+    map_->setVisible(console_.mapEnabled() && console_.map.hasOutline());
+    map_->refresh();
     const ConsoleStatusBar& bar = console_.statusBar();
     simpleStatus_->setVisible(bar.simple);
     simpleStatus_->setText(fromUtf8(bar.simpleText));

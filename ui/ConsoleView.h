@@ -12,6 +12,10 @@ class QLabel;
 class QLineEdit;
 
 namespace hanto::ui {
+class ConsoleMapView;
+}
+
+namespace hanto::ui {
 
 class ConsoleView : public QWidget {
     Q_OBJECT
@@ -39,6 +43,7 @@ private:
     std::vector<FieldWidget> fields_;
     QComboBox* operatorBox_ = nullptr;
     QLabel* bandTips_ = nullptr;
+    ConsoleMapView* map_ = nullptr;
     QLabel* simpleStatus_ = nullptr;
     std::array<QLabel*, 4> panes_{};
     bool rendering_ = false;

@@ -86,7 +86,7 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     buildMenus();
     buildMemoryBar();
     frame_->createWindows();
-    assistants_ = new AssistantWindowSet(*frame_, this);
+    assistants_ = new AssistantWindowSet(*frame_, settings_, this);
     assistants_->applyPlacements();
     observerId_ = doc_->addObserver([this](int) { updateTitle(); });
     resize(900, 600);

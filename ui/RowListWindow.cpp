@@ -1,6 +1,9 @@
 #include "RowListWindow.h"
 
+#include "KeyTranslation.h"
+
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -22,6 +25,7 @@ RowListWindow::RowListWindow(const QString& title, QWidget* parent)
     list_->setHeaderHidden(true);
     layout->addWidget(list_);
     layout->addWidget(status_);
+    list_->installEventFilter(this);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!updating_ && onSelectionChanged)
             onSelectionChanged(selectedRow());
@@ -99,6 +103,14 @@ QString RowListWindow::rowText(int row) const
 }
 
 QString RowListWindow::statusText() const { return status_->text(); }
+
+bool RowListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_ && event->type() == QEvent::KeyPress && onKey &&
+        onKey(translateKey(*static_cast<QKeyEvent*>(event))))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
 
 void RowListWindow::closeEvent(QCloseEvent* event)
 {

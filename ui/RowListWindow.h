@@ -2,6 +2,8 @@
 // An assistant window that shows rows of TAB-separated columns and a status
 // line under them: the score, multiplier, partial, super check and check
 // windows all have this shape. The rows come from a core window model.
+#include "app/KeyEvent.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -30,8 +32,11 @@ public:
     std::function<void(int row)> onSelectionChanged;
     std::function<void(int row)> onDoubleClicked;
     std::function<void(bool visible)> onVisibilityChanged;
+    // Keys the windows share (Enter, Escape, Ctrl+digit, ...); true when used.
+    std::function<bool(const KeyEvent&)> onKey;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -449,16 +449,24 @@ void CHantoDoc::readBinaryLog(std::string_view bytes, LoadMode mode)
 
 std::string CHantoDoc::binaryLogBytes() const { return encodeBinaryLog(header, qsos_); }
 
+std::string CHantoDoc::logFileBytes(SaveKind kind) const
+{
+    switch (kind) {
+    case SaveKind::ZlogWinText: return winTextLogBytes(*this);
+    case SaveKind::ZlogDosText: return dosTextLogBytes(*this);
+    default: return binaryLogBytes();
+    }
+}
+
 bool CHantoDoc::writeLogFile(const std::string& path, SaveKind kind)
 {
-    std::string bytes;
-    switch (kind) {
-    case SaveKind::ZlogWinText: bytes = winTextLogBytes(*this); break;
-    case SaveKind::ZlogDosText: bytes = dosTextLogBytes(*this); break;
-    default: bytes = binaryLogBytes(); break;
-    }
+    return writeBytes(path, logFileBytes(kind), true);
+}
+
+bool CHantoDoc::writeBytes(const std::string& path, std::string_view bytes, bool durable)
+{
     std::string error;
-    if (io::writeFileAtomically(path, bytes, &error))
+    if (io::writeFileAtomically(path, bytes, &error, durable))
         return true;
     host_.messageBox("ファイル " + path + " を保存できませんでした。\n" + error, Buttons::Ok,
                      Icon::Error);
@@ -486,9 +494,13 @@ bool CHantoDoc::save()
     std::string target = hasDot(fileName_) ? fileName_ : untitledSaveName();
     SaveKind kind = saveKindForName(target);
     std::string backup = std::filesystem::path(target).replace_extension(".bak").string();
-    if (backup != target && !writeLogFile(backup, SaveKind::ZlogBinary))
+    // The backup holds the same QSOs as the target, so only the target needs to
+    // reach the disk before the save returns; its rename still never leaves a
+    // torn backup behind.
+    std::string binary = binaryLogBytes();
+    if (backup != target && !writeBytes(backup, binary, false))
         return false;
-    if (!writeLogFile(target, kind))
+    if (!writeBytes(target, kind == SaveKind::ZlogBinary ? binary : logFileBytes(kind), true))
         return false;
     fileName_ = target;
     modified_ = false;

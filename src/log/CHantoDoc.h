@@ -135,6 +135,7 @@ public:
     // Writes `path` in the layout `kind` through a temporary file; on failure
     // the message tells the operator and false is returned.
     bool writeLogFile(const std::string& path, SaveKind kind);
+    std::string logFileBytes(SaveKind kind) const;
 
     // ---- document state ----------------------------------------------------
     bool isModified() const { return modified_; }
@@ -170,6 +171,7 @@ private:
     class MergeIndex;
     bool askDiscardLog();
     std::string untitledSaveName() const;
+    bool writeBytes(const std::string& path, std::string_view bytes, bool durable);
     void showNoData();
 
     Host& host_;

@@ -1,3 +1,4 @@
+#include "ConsoleMapView.h"
 #include "ConsoleView.h"
 #include "app/Settings.h"
 
@@ -74,7 +75,7 @@ TEST(ConsoleView, DupeFlagPaintsTheCallsignField)
     ui::ConsoleView view(f.console);
     f.console.setDupe(true);
     view.render();
-    EXPECT_TRUE(view.edit(ConsoleField::Callsign)->styleSheet().contains("255,192,192"));
+    EXPECT_TRUE(view.edit(ConsoleField::Callsign)->styleSheet().contains("ffc0c0"));
     f.console.setDupe(false);
     view.render();
     EXPECT_TRUE(view.edit(ConsoleField::Callsign)->styleSheet().isEmpty());
@@ -88,4 +89,18 @@ TEST(ConsoleView, TimedStatusMessageShowsInTheBar)
     f.console.showStatus("テスト", ConsoleWindow::kTimed);
     view.render();
     EXPECT_EQ(view.statusText(), QString::fromUtf8("テスト"));
+}
+
+TEST(ConsoleMapView, FloodFillStaysInsideTheOutline)
+{
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < 10; ++y)
+        image.setPixel(10, y, qRgb(0, 0, 0));   // a wall down the middle
+    ui::floodFill(image, QPoint(3, 3), qRgb(255, 127, 127));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 127, 127));
+    EXPECT_EQ(image.pixel(9, 9), qRgb(255, 127, 127));
+    EXPECT_EQ(image.pixel(10, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(15, 5), qRgb(255, 255, 255));
+    ui::floodFill(image, QPoint(50, 50), qRgb(0, 0, 255));   // outside: nothing happens
 }

@@ -1,6 +1,7 @@
 // The whole program on the offscreen platform: keys typed into the console
 // window reach the log on disk and the windows around it follow.
 #include "AssistantWindowSet.h"
+#include "ConsoleMapView.h"
 #include "ConsoleView.h"
 #include "LogTableModel.h"
 #include "LogView.h"
@@ -14,7 +15,9 @@
 #include "TempDir.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,7 +63,7 @@ struct Program {
 TEST(Operating, PhoneQsoFromKeysToDiskAndWindows)
 {
     Program p("[Profile]\r\nCallsign=JA1ZZZ\r\nProv=10\r\n[Console]\r\ndefault=2,1,3\r\n"
-              "[Window]\r\nConsole=10,10,400,200,1\r\nScore=10,220,300,400,1\r\n");
+              "[Window]\r\nConsole=10,10,400,320,1\r\nScore=10,220,300,400,1\r\n");
     ui::AssistantWindowSet& windows = p.window->assistants();
     ASSERT_TRUE(windows.console()->isVisible());
     QLineEdit* call = windows.console()->edit(ConsoleField::Callsign);
@@ -89,6 +92,16 @@ TEST(Operating, PhoneQsoFromKeysToDiskAndWindows)
         << p.window->statusText().toStdString();
     EXPECT_TRUE(std::filesystem::exists(doc.fileName()));
     EXPECT_EQ(call->text(), "");
+    // The console map colours the newly worked area.
+    auto* map = windows.console()->findChild<ui::ConsoleMapView*>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->isVisible());
+    QImage picture = map->picture();
+    bool coloured = false;
+    for (int y = 0; y < picture.height() && !coloured; ++y)
+        for (int x = 0; x < picture.width() && !coloured; ++x)
+            coloured = picture.pixel(x, y) == qRgb(0xFF, 0x7F, 0x7F);
+    EXPECT_TRUE(coloured);
     // The score window shows the 7 MHz QSO.
     bool found = false;
     for (int r = 0; r < windows.list(kWindowScore)->rowCount(); ++r)
@@ -112,4 +125,28 @@ TEST(Operating, CtrlDigitTogglesAnAssistantWindowAndPlacementsPersist)
     p.host.answers = {Answer::No};
     EXPECT_TRUE(p.window->close());
     EXPECT_TRUE(p.settings.getString("Window", "Multi").ends_with(",0"));
+}
+
+TEST(Operating, AssistantWindowKeysAndPopUpNotice)
+{
+    Program p("[Window]\r\nConsole=10,10,400,320,1\r\nScore=10,340,300,500,1\r\n");
+    ui::AssistantWindowSet& windows = p.window->assistants();
+    auto* score = windows.list(kWindowScore);
+    ASSERT_TRUE(score->isVisible());
+    // Ctrl+1 in the score window is its own digit: it hides the window.
+    QTest::keyClick(score->findChild<QTreeWidget*>(), Qt::Key_1, Qt::ControlModifier);
+    p.settle();
+    EXPECT_FALSE(p.window->frame().window(kWindowScore).visible);
+    EXPECT_FALSE(score->isVisible());
+
+    p.window->frame().popup().open("QSY", "7.020", 5);
+    p.window->drainMessages();
+    bool shown = false;
+    for (QLabel* label : p.window->findChildren<QLabel*>())
+        shown |= label->isVisible() && label->text() == "QSY\n7.020";
+    EXPECT_TRUE(shown);
+    p.window->frame().popup().close();
+    p.window->drainMessages();
+    for (QLabel* label : p.window->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text() == "QSY\n7.020");
 }

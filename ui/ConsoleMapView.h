@@ -1,0 +1,40 @@
+#pragma once
+// The outline map under the console's fields: areas worked on the current band
+// are filled with the worked colour.
+#include <QImage>
+#include <QWidget>
+
+#include <vector>
+
+namespace hanto {
+class ConsoleMap;
+}
+
+namespace hanto::ui {
+
+class ConsoleMapView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConsoleMapView(const ConsoleMap& map, QWidget* parent = nullptr);
+
+    // Redraws when the worked areas changed since the last drawing.
+    void refresh();
+    // The picture as drawn for the current size (for tests).
+    QImage picture();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage render(QSize size) const;
+
+    const ConsoleMap& map_;
+    QImage cache_;
+    std::vector<std::pair<int, int>> drawnFill_;
+};
+
+// Fills the region of `image` around `seed` that has the seed's colour.
+void floodFill(QImage& image, QPoint seed, QRgb colour);
+
+} // namespace hanto::ui
