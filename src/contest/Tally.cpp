@@ -23,13 +23,24 @@ void insertAt(std::vector<CQso*>& list, std::size_t index, CQso* q)
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), q);
 }
 
+// Adds (sign > 0) or takes away a value on a band and in the total. Points come
+// from files and the network unchecked, so the sums wrap instead of
+// overflowing: counting out then always undoes counting in exactly.
+void addToBand(BandCounters& counters, int band, int value, int sign)
+{
+    for (std::int32_t* slot : {&counters[static_cast<std::size_t>(band)], &counters[kSumSlot]}) {
+        auto u = static_cast<std::uint32_t>(*slot);
+        auto v = static_cast<std::uint32_t>(value);
+        *slot = static_cast<std::int32_t>(sign > 0 ? u + v : u - v);
+    }
+}
+
 } // namespace
 
 void Tally::addStats(const Counted& c, int sign)
 {
     auto add = [&c, sign](BandCounters& counters, int value) {
-        counters[c.band] += sign * value;
-        counters[kSumSlot] += sign * value;
+        addToBand(counters, c.band, value, sign);
     };
     add(stats.qsos, 1);
     if (c.cw)
@@ -183,10 +194,7 @@ std::vector<std::string> Tally::checkConsistency(std::span<const CQso* const> lo
             continue;
         ++inLog;
         const int b = q->band;
-        auto add = [b](BandCounters& c, int v) {
-            c[b] += v;
-            c[kSumSlot] += v;
-        };
+        auto add = [b](BandCounters& c, int v) { addToBand(c, b, v, 1); };
         add(expected.qsos, 1);
         add(expected.cw, q->mode == kModeCw ? 1 : 0);
         add(expected.points, q->points);

@@ -338,3 +338,27 @@ TEST_F(TallyTest, RandomAddDeleteEditKeepTotalsEqualToARecount)
 
 } // namespace
 } // namespace hanto
+
+namespace hanto {
+namespace {
+
+TEST_F(TallyTest, HugePointsFromOutsideWrapInsteadOfOverflowing)
+{
+    // Points of a network line are not checked; two such QSOs must neither
+    // overflow the sums nor leave anything behind when they go again.
+    QsoSpec big;
+    big.points = 2147483647;
+    QsoSpec other = big;
+    other.call = "JA2XYZ";
+    other.time += 60;
+    doc->appendQso(makeQso(big));
+    doc->appendQso(makeQso(other));
+    EXPECT_TRUE(problems().empty());
+    doc->deleteQso(1);
+    doc->deleteQso(0);
+    EXPECT_EQ(tally().stats.points[kSumSlot], 0);
+    EXPECT_EQ(tally().stats.points[k7], 0);
+}
+
+} // namespace
+} // namespace hanto
