@@ -2,6 +2,8 @@
 // Dialog models of the log document's commands. Texts are UTF-8 as shown.
 #include "app/Host.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace hanto {
@@ -39,6 +41,11 @@ struct QsoEditDialog : Dialog {
     int points = 0;
     std::string operatorName;
     std::string memo;
+    // Insert mode ("新規QSO入力"): the current-time box is shown, the keys of
+    // the new-QSO entry apply, and `now` gives the clock for them.
+    bool insertMode = false;
+    bool useCurrentTime = true;
+    std::function<std::int64_t()> now;
     const char* dialogName() const override { return "QsoEditDialog"; }
 };
 
