@@ -86,6 +86,15 @@ void LogView::editFocused()
         editSelectedQsos(doc_, {current.row()});
 }
 
+void LogView::insertQsos()
+{
+    QModelIndex current = currentIndex();
+    std::optional<int> cursor;
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), {}))
+        cursor = current.row();
+    insertQsoDialog(doc_, cursor, insertDefaults_, [this](int row) { showRow(row); });
+}
+
 void LogView::deleteSelected()
 {
     deleteSelectedQsos(doc_, selectedRows());
@@ -146,6 +155,7 @@ void LogView::keyPressEvent(QKeyEvent* event)
 void LogView::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
+    menu.addAction(QString::fromUtf8("新規QSO(&N)..."), this, &LogView::insertQsos);
     QAction* edit = menu.addAction(QString::fromUtf8("QSO行編集(&Q)..."), this, &LogView::editSelected);
     edit->setEnabled(!selectedRows().empty());
     menu.addAction(QString::fromUtf8("削除(&D)"), this, &LogView::deleteSelected);

@@ -1,5 +1,7 @@
 #pragma once
 // The log window: one row per QSO in log order, nineteen columns.
+#include "log/InsertQsoCommand.h"
+
 #include <QTableView>
 
 #include <vector>
@@ -30,6 +32,8 @@ public:
     void editFocused();
     void deleteSelected();
     void openFindDialog();
+    // "新規QSO入力": at the cursor row (after asking) or at the end.
+    void insertQsos();
     void chooseFont();
     // Selects one row, focuses it and scrolls it into view.
     void showRow(int row);
@@ -44,6 +48,7 @@ private:
     LogTableModel* model_;
     int observerId_ = 0;
     int findNext_ = 0;
+    InsertDefaults insertDefaults_;
 };
 
 } // namespace hanto::ui

@@ -154,6 +154,8 @@ void MainWindow::buildFileMenu()
 void MainWindow::buildEditMenu()
 {
     QMenu* edit = menuBar()->addMenu(u("編集(&E)"));
+    addItem(edit, this, "新規QSO入力(&Q)...", [this] { logView_->insertQsos(); },
+            QKeySequence(Qt::CTRL | Qt::Key_Q));
     QAction* editQso = addItem(edit, this, "QSO行編集(&Q)...", [this] { logView_->editSelected(); });
     QAction* remove = addItem(edit, this, "削除(&D)", [this] { logView_->deleteSelected(); });
     QAction* all = addItem(edit, this, "すべて選択(&L)", [this] { logView_->selectAll(); },
