@@ -10,6 +10,8 @@
 
 #include "FakeHost.h"
 
+#include "TempDir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,22 +26,16 @@ using namespace hanto;
 
 namespace {
 
-struct ConsoleBenchFolder {
-    std::filesystem::path path;
-    ConsoleBenchFolder()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hanto-console-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-        std::filesystem::create_directories(path / "dat");
-        // The shipped table sits beside the program, or one folder up from bench/.
-        std::filesystem::path dat = AppPaths::fromEnvironment().dat();
-        if (!std::filesystem::exists(dat / "aja.dat"))
-            dat = AppPaths::fromEnvironment().programFolder().parent_path() / "dat";
-        std::filesystem::copy_file(dat / "aja.dat", path / "dat" / "aja.dat");
-    }
-    ~ConsoleBenchFolder() { std::filesystem::remove_all(path); }
-};
+// A program folder with the shipped multiplier table, which sits beside the
+// program or one folder up from bench/.
+void copyShippedTable(const test::TempDir& dir)
+{
+    std::filesystem::create_directories(dir / "dat");
+    std::filesystem::path dat = AppPaths::fromEnvironment().dat();
+    if (!std::filesystem::exists(dat / "aja.dat"))
+        dat = AppPaths::fromEnvironment().programFolder().parent_path() / "dat";
+    std::filesystem::copy_file(dat / "aja.dat", dir / "dat" / "aja.dat");
+}
 
 std::string randomCall(std::mt19937& random)
 {
@@ -56,7 +52,7 @@ std::string randomCall(std::mt19937& random)
 
 // A station with the super-check list and a log of `qsos` QSOs.
 struct BenchStation {
-    ConsoleBenchFolder dir;
+    test::TempDir dir;
     test::FakeHost host;
     Settings settings;
     std::unique_ptr<CHantoDoc> doc;
@@ -65,9 +61,10 @@ struct BenchStation {
 
     BenchStation(int superCheckLines, int qsos)
     {
+        copyShippedTable(dir);
         std::mt19937 random(7);
         {
-            std::ofstream spc(dir.path / "dat" / "zlog.spc", std::ios::binary);
+            std::ofstream spc(dir / "dat" / "zlog.spc", std::ios::binary);
             static const char* kPowers = "PLMH";
             for (int i = 0; i < superCheckLines; ++i) {
                 std::string call = randomCall(random);
@@ -75,9 +72,9 @@ struct BenchStation {
                 spc << call << ' ' << (10 + i % 38) << kPowers[i % 4] << "\r\n";
             }
         }
-        settings.open(dir.path / "Hanto.ini");
-        doc = std::make_unique<CHantoDoc>(host, settings, AppPaths(dir.path));
-        frame = std::make_unique<CMainFrame>(host, settings, AppPaths(dir.path));
+        settings.open(dir / "Hanto.ini");
+        doc = std::make_unique<CHantoDoc>(host, settings, AppPaths(dir.path()));
+        frame = std::make_unique<CMainFrame>(host, settings, AppPaths(dir.path()));
         frame->createWindows();
         frame->setDocument(doc.get());
         static const int kBands[] = {1, 2, 4, 6, 8, 9};
@@ -96,7 +93,7 @@ struct BenchStation {
             q->points = 1;
             doc->appendQso(std::move(q));
         }
-        doc->setFileName((dir.path / "bench.zlo").string());
+        doc->setFileName((dir / "bench.zlo").string());
         doc->save();
         frame->sendMessage(UM_CONTEST_READY, 1, 0);
     }

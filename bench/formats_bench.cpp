@@ -6,7 +6,9 @@
 #include "log/CHantoDoc.h"
 #include "log/QsoCodes.h"
 
-#include "../tests/support/FakeHost.h"
+#include "FakeHost.h"
+
+#include "TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,22 +21,6 @@ namespace {
 
 constexpr int kQsos = 10'000;
 
-struct FormatsBenchFolder {
-    std::filesystem::path path;
-    FormatsBenchFolder()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hanto-formats-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~FormatsBenchFolder() { std::filesystem::remove_all(path); }
-    std::string write(const std::string& name, const std::string& bytes) const
-    {
-        auto file = path / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
-    }
-};
 
 // QSO number i of a contest log; `offset` shifts the callsigns so two logs
 // can share some QSOs and not others.
@@ -64,18 +50,18 @@ std::unique_ptr<CQso> contestQso(int i, int offset = 0)
 }
 
 struct Fixture {
-    FormatsBenchFolder folder;
+    test::TempDir folder;
     test::FakeHost host;
     Settings settings;
-    CHantoDoc doc{host, settings, AppPaths(folder.path)};
+    CHantoDoc doc{host, settings, AppPaths(folder.path())};
 
     std::string logFile(const std::string& name, int kind, int offset = 0)
     {
-        CHantoDoc source(host, settings, AppPaths(folder.path));
+        CHantoDoc source(host, settings, AppPaths(folder.path()));
         for (int i = 0; i < kQsos; ++i)
             source.appendQso(contestQso(i, offset));
         source.cabrillo.callsign = "JA1ZLO";
-        return folder.write(name, exportBytes(source, kind));
+        return folder.write(name, exportBytes(source, kind)).string();
     }
 };
 

@@ -3,7 +3,8 @@
 #include "app/Settings.h"
 #include "log/CHantoDoc.h"
 
-#include "../tests/support/FakeHost.h"
+#include "FakeHost.h"
+#include "TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,15 +15,6 @@ using namespace hanto;
 
 namespace {
 
-struct BenchFolder {
-    std::filesystem::path path;
-    BenchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hanto-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~BenchFolder() { std::filesystem::remove_all(path); }
-};
 
 void fillLog(CHantoDoc& doc, int n)
 {
@@ -47,17 +39,17 @@ void fillLog(CHantoDoc& doc, int n)
 
 void BM_LoadBinaryLog10k(benchmark::State& state)
 {
-    BenchFolder dir;
+    test::TempDir dir;
     test::FakeHost host;
-    Settings settings(dir.path / "Hanto.ini");
-    auto file = (dir.path / "bench.zlo").string();
+    Settings settings(dir / "Hanto.ini");
+    auto file = (dir / "bench.zlo").string();
     {
-        CHantoDoc doc(host, settings, AppPaths(dir.path));
+        CHantoDoc doc(host, settings, AppPaths(dir.path()));
         fillLog(doc, 10000);
         doc.setFileName(file);
         doc.save();
     }
-    CHantoDoc doc(host, settings, AppPaths(dir.path));
+    CHantoDoc doc(host, settings, AppPaths(dir.path()));
     for (auto _ : state) {
         doc.clearLog();
         doc.load(file, LoadMode::Open);
@@ -69,12 +61,12 @@ BENCHMARK(BM_LoadBinaryLog10k)->Unit(benchmark::kMillisecond);
 
 void BM_SaveBinaryLog10k(benchmark::State& state)
 {
-    BenchFolder dir;
+    test::TempDir dir;
     test::FakeHost host;
-    Settings settings(dir.path / "Hanto.ini");
-    CHantoDoc doc(host, settings, AppPaths(dir.path));
+    Settings settings(dir / "Hanto.ini");
+    CHantoDoc doc(host, settings, AppPaths(dir.path()));
     fillLog(doc, 10000);
-    doc.setFileName((dir.path / "bench.zlo").string());
+    doc.setFileName((dir / "bench.zlo").string());
     for (auto _ : state) {
         doc.setModified(true);
         if (!doc.save())

@@ -1,25 +1,16 @@
-#include "app/Settings.h"
-#include "log/CHantoDoc.h"
 #include "log/DocumentDialogs.h"
 #include "log/InsertQsoCommand.h"
 
-#include "FakeHost.h"
-#include "TempDir.h"
+#include "DocFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace hanto;
-using hanto::test::FakeHost;
-using hanto::test::TempDir;
 
 namespace {
 
-class InsertQso : public ::testing::Test {
+class InsertQso : public ::testing::Test, protected hanto::test::DocFixture {
 protected:
-    TempDir dir;
-    FakeHost host;
-    Settings settings{dir / "Hanto.ini"};
-    CHantoDoc doc{host, settings, AppPaths(dir.path())};
     InsertDefaults defaults;
     std::vector<int> shown;
 

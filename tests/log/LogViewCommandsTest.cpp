@@ -1,26 +1,16 @@
-#include "app/Settings.h"
-#include "log/CHantoDoc.h"
 #include "log/DocumentDialogs.h"
 #include "log/LogViewCommands.h"
 
-#include "FakeHost.h"
-#include "TempDir.h"
+#include "DocFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace hanto;
-using hanto::test::FakeHost;
-using hanto::test::TempDir;
 
 namespace {
 
-class LogViewCommands : public ::testing::Test {
+class LogViewCommands : public ::testing::Test, protected hanto::test::DocFixture {
 protected:
-    TempDir dir;
-    FakeHost host;
-    Settings settings{dir / "Hanto.ini"};
-    CHantoDoc doc{host, settings, AppPaths(dir.path())};
-
     void SetUp() override
     {
         for (const char* call : {"JA1AAA", "JA1BBB", "JA2CCC", "JA3DDD", "JA4EEE", "JA1BBB/1"}) {
