@@ -7,6 +7,7 @@
 
 #include "Utf.h"
 #include "app/Messages.h"
+#include "log/BulkChangeCommand.h"
 #include "log/LogViewCommands.h"
 
 #include <QContextMenuEvent>
@@ -95,6 +96,11 @@ void LogView::insertQsos()
     insertQsoDialog(doc_, cursor, insertDefaults_, [this](int row) { showRow(row); });
 }
 
+void LogView::bulkChangeSelected()
+{
+    hanto::bulkChangeSelected(doc_, selectedRows());
+}
+
 void LogView::deleteSelected()
 {
     deleteSelectedQsos(doc_, selectedRows());
@@ -158,6 +164,7 @@ void LogView::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QString::fromUtf8("新規QSO(&N)..."), this, &LogView::insertQsos);
     QAction* edit = menu.addAction(QString::fromUtf8("QSO行編集(&Q)..."), this, &LogView::editSelected);
     edit->setEnabled(!selectedRows().empty());
+    menu.addAction(QString::fromUtf8("選択範囲変更(&R)..."), this, &LogView::bulkChangeSelected);
     menu.addAction(QString::fromUtf8("削除(&D)"), this, &LogView::deleteSelected);
     menu.exec(event->globalPos());
 }

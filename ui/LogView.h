@@ -31,6 +31,7 @@ public:
     void editSelected();
     void editFocused();
     void deleteSelected();
+    void bulkChangeSelected();
     void openFindDialog();
     // "新規QSO入力": at the cursor row (after asking) or at the end.
     void insertQsos();

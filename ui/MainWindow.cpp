@@ -157,6 +157,7 @@ void MainWindow::buildEditMenu()
     addItem(edit, this, "新規QSO入力(&Q)...", [this] { logView_->insertQsos(); },
             QKeySequence(Qt::CTRL | Qt::Key_Q));
     QAction* editQso = addItem(edit, this, "QSO行編集(&Q)...", [this] { logView_->editSelected(); });
+    QAction* bulk = addItem(edit, this, "選択範囲一括変更(&R)...", [this] { logView_->bulkChangeSelected(); });
     QAction* remove = addItem(edit, this, "削除(&D)", [this] { logView_->deleteSelected(); });
     QAction* all = addItem(edit, this, "すべて選択(&L)", [this] { logView_->selectAll(); },
                            QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -165,9 +166,11 @@ void MainWindow::buildEditMenu()
     edit->addSeparator();
     addItem(edit, this, "フォント(&F)...", [this] { logView_->chooseFont(); });
     // Commands need rows: a selection to edit or delete, a log to select or search.
-    connect(edit, &QMenu::aboutToShow, this, [this, editQso, remove, all, find] {
-        bool selected = !logView_->selectedRows().empty();
+    connect(edit, &QMenu::aboutToShow, this, [this, editQso, bulk, remove, all, find] {
+        std::size_t rows = logView_->selectedRows().size();
+        bool selected = rows > 0;
         editQso->setEnabled(selected);
+        bulk->setEnabled(rows >= 2);
         remove->setEnabled(selected);
         all->setEnabled(!doc_->empty());
         find->setEnabled(!doc_->empty());

@@ -5,13 +5,13 @@
 namespace hanto {
 namespace {
 
-struct CodeField {
+struct CodeFieldInfo {
     const char* word;
     int (*convert)(std::string_view);
     std::string TypedCodes::*text;
 };
 
-constexpr CodeField kCodeFields[] = {
+constexpr CodeFieldInfo kCodeFields[] = {
     {"ﾊﾞﾝﾄﾞ", bandFromText, &TypedCodes::band},
     {"ﾓｰﾄﾞ", modeFromText, &TypedCodes::mode},
     {"ﾊﾟﾜｰ", powerFromText, &TypedCodes::power},
@@ -19,13 +19,19 @@ constexpr CodeField kCodeFields[] = {
 
 } // namespace
 
+std::string invalidCodeMessage(CodeField field, std::string_view typed)
+{
+    return std::string(kCodeFields[static_cast<int>(field)].word) + " " + std::string(typed) +
+           " は不正です。";
+}
+
 std::vector<std::string> invalidCodeMessages(const TypedCodes& typed)
 {
     std::vector<std::string> messages;
-    for (const auto& field : kCodeFields) {
-        const std::string& text = typed.*field.text;
-        if (field.convert(text) < 0)
-            messages.push_back(std::string(field.word) + " " + text + " は不正です。");
+    for (int i = 0; i < 3; ++i) {
+        const std::string& text = typed.*kCodeFields[i].text;
+        if (kCodeFields[i].convert(text) < 0)
+            messages.push_back(invalidCodeMessage(static_cast<CodeField>(i), text));
     }
     return messages;
 }

@@ -13,6 +13,11 @@ struct TypedCodes {
     std::string power;
 };
 
+enum class CodeField { Band, Mode, Power };
+
+// "ﾊﾞﾝﾄﾞ %s は不正です。" (or the mode or power one) for the typed text.
+std::string invalidCodeMessage(CodeField field, std::string_view typed);
+
 // One message per field that does not convert, in the order band, mode, power:
 // "ﾊﾞﾝﾄﾞ %s は不正です。" and its siblings.
 std::vector<std::string> invalidCodeMessages(const TypedCodes& typed);

@@ -5,6 +5,7 @@
 #include "ToolDialogViews.h"
 #include "contest/ContestData.h"
 #include "formats/CheckListDialog.h"
+#include "log/BulkChangeCommand.h"
 #include "log/DocumentDialogs.h"
 
 #include <QApplication>
@@ -92,4 +93,26 @@ TEST(DialogViews, UnknownDialogIsCancelled)
     } unknown;
     ui::QtHost host;
     EXPECT_FALSE(host.runDialog(unknown));
+}
+
+TEST(DialogViews, BulkChangeTakesOnlyTheCheckedLines)
+{
+    BulkChangeDialog bulk;
+    bulk.memo.value = "old";
+    bulk.sentNumber.value = "10H";
+    EXPECT_TRUE(runWith(bulk, [](QDialog& w) {
+        for (QCheckBox* box : w.findChildren<QCheckBox*>()) {
+            if (box->text() != QString::fromUtf8("ﾒﾓ(&M)"))
+                continue;
+            box->setChecked(true);
+            for (QLineEdit* edit : w.findChildren<QLineEdit*>())
+                if (edit->property("enabledBy").value<QObject*>() == box)
+                    edit->setText(QString::fromUtf8("移動"));
+        }
+        return true;
+    }));
+    EXPECT_TRUE(bulk.memo.enabled);
+    EXPECT_EQ(bulk.memo.value, "移動");
+    EXPECT_FALSE(bulk.sentNumber.enabled);
+    EXPECT_FALSE(bulk.shiftTime);
 }
