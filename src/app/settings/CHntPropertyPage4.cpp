@@ -1,0 +1,45 @@
+#include "app/settings/CHntPropertyPage4.h"
+
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "text/Cp932.h"
+
+namespace hanto {
+
+const std::array<const char*, 4> CHntPropertyPage4::kTabLabels = {"CW-A", "CW-B", "WAV-A", "WAV-B"};
+const std::array<const char*, kMemoriesPerBank> CHntPropertyPage4::kFieldLabels = {
+    "Fn&1", "Fn&2", "Fn&3", "Fn&4", "Fn&5", "Fn&6", "Fn&7", "Fn&8", "&CQ1", "C&Q2"};
+
+void CHntPropertyPage4::load(const Settings& settings)
+{
+    memories_.load(settings);
+    cutTable = memories_.cutTable;
+    tab_ = 0;
+    fields = memories_.banks[0];
+}
+
+void CHntPropertyPage4::storeFields()
+{
+    memories_.banks[static_cast<std::size_t>(tab_)] = fields;
+}
+
+void CHntPropertyPage4::selectTab(int tab)
+{
+    if (tab < 0 || tab >= static_cast<int>(kTabLabels.size()) || tab == tab_)
+        return;
+    storeFields();
+    tab_ = tab;
+    fields = memories_.banks[static_cast<std::size_t>(tab_)];
+}
+
+void CHntPropertyPage4::apply(Settings& settings, MessageSink& sink)
+{
+    storeFields();
+    // The field takes three characters; a longer text would switch the cut
+    // numbers off without the operator seeing why.
+    memories_.cutTable = text::cutToBytes(cutTable, kCutTableLength);
+    memories_.save(settings);
+    sink.postMessage(UM_SETTINGS_CHANGED, 3, 1);
+}
+
+} // namespace hanto

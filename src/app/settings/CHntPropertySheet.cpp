@@ -1,0 +1,114 @@
+#include "app/settings/CHntPropertySheet.h"
+
+#include "app/Host.h"
+#include "app/Messages.h"
+#include "app/Settings.h"
+
+namespace hanto {
+
+CHntPropertySheet::CHntPropertySheet(Host& host, Settings& settings, MessageSink& frame,
+                                     AppPaths paths)
+    : host_(host), settings_(settings), frame_(frame), paths_(std::move(paths))
+{
+    createPages();
+}
+
+void CHntPropertySheet::createPages()
+{
+    display_ = std::make_unique<CHntPropertyPage1>();
+    display_->setDesktopSize(desktopWidth_, desktopHeight_);
+    profile_ = std::make_unique<CHntPropertyPage2>();
+    category_ = std::make_unique<CHntPropertyPage3>(paths_);
+    memory_ = std::make_unique<CHntPropertyPage4>();
+    interface_ = std::make_unique<CHntPropertyPage5>();
+    other_ = std::make_unique<CHntPropertyPage6>();
+    pages_ = {display_.get(), profile_.get(), category_.get(),
+              memory_.get(),  interface_.get(), other_.get()};
+    loaded_.fill(false);
+    pending_.fill(false);
+    active_ = kDisplayPage;
+    focus_ = {};
+}
+
+void CHntPropertySheet::setDesktopSize(int width, int height)
+{
+    desktopWidth_ = width;
+    desktopHeight_ = height;
+    display_->setDesktopSize(width, height);
+}
+
+void CHntPropertySheet::open()
+{
+    if (open_)
+        return;
+    createPages();
+    open_ = true;
+    showPage(kDisplayPage);
+}
+
+void CHntPropertySheet::showPage(int index)
+{
+    if (index < 0 || index >= kPageCount)
+        return;
+    const auto i = static_cast<std::size_t>(index);
+    active_ = index;
+    if (!loaded_[i]) {
+        pages_[i]->load(settings_);
+        loaded_[i] = true;
+    }
+    pending_[i] = true;
+}
+
+bool CHntPropertySheet::apply()
+{
+    if (!open_)
+        return true;
+    // Every pending page is checked before any is written, so a refused value
+    // never leaves half of the operator's changes in the file.
+    for (int index = 0; index < kPageCount; ++index) {
+        if (!pending_[static_cast<std::size_t>(index)])
+            continue;
+        if (auto error = page(index).validate()) {
+            host_.messageBox(error->message, Buttons::Ok, Icon::Warning);
+            focus_ = {index, error->field};
+            showPage(index);
+            return false;
+        }
+    }
+    focus_ = {};
+    {
+        Settings::Batch batch(settings_);
+        for (int index = 0; index < kPageCount; ++index)
+            if (pending_[static_cast<std::size_t>(index)])
+                page(index).apply(settings_, frame_);
+    }
+    // The page on screen may still be edited: it stays pending, so a change made
+    // after Apply is not lost on OK.
+    pending_.fill(false);
+    pending_[static_cast<std::size_t>(active_)] = true;
+    return true;
+}
+
+void CHntPropertySheet::close()
+{
+    open_ = false;
+    frame_.postMessage(UM_SETTINGS_CHANGED, 0, 0);
+}
+
+bool CHntPropertySheet::ok()
+{
+    if (!open_)
+        return true;
+    if (!apply())
+        return false;
+    close();
+    return true;
+}
+
+void CHntPropertySheet::cancel()
+{
+    if (open_)
+        close();
+}
+
+} // namespace hanto

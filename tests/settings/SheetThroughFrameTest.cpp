@@ -1,0 +1,104 @@
+// The sheet with the real main frame: what the operator confirms reaches the
+// console and the log document, and closing the sheet closes the frame's window.
+#include "Station.h"
+
+#include "app/settings/CHntPropertySheet.h"
+#include "text/Cp932.h"
+
+#include <gtest/gtest.h>
+
+namespace hanto::test {
+namespace {
+
+using Sheet = CHntPropertySheet;
+
+class SheetThroughFrame : public ::testing::Test {
+protected:
+    SheetThroughFrame()
+        : station("[Profile]\nCallsign=JA1AAA\nProv=10\n[Category]\nSend=$V$P\n")
+    {
+        station.start();
+        sheet = std::make_unique<Sheet>(station.host, station.settings, *station.frame,
+                                        AppPaths(station.dir.path()));
+        station.frame->openSettingsWindow();
+        sheet->open();
+    }
+
+    Station station;
+    std::unique_ptr<Sheet> sheet;
+};
+
+TEST_F(SheetThroughFrame, AProfileChangeReachesTheConsoleAndTheLog)
+{
+    ASSERT_EQ(station.console().myCallsign(), "JA1AAA");
+    ASSERT_EQ(station.console().sentNumber(), "10");
+    sheet->showPage(Sheet::kProfilePage);
+    sheet->profilePage().callsign = "JA1NEW";
+    sheet->profilePage().prov = "13";
+    ASSERT_TRUE(sheet->ok());
+    EXPECT_TRUE(station.frame->settingsWindowOpen());   // posted, not yet handled
+    station.process();
+    EXPECT_EQ(station.console().myCallsign(), "JA1NEW");
+    EXPECT_NE(station.console().title().find("JA1NEW"), std::string::npos);
+    EXPECT_EQ(station.console().sentNumber(), "13");
+    EXPECT_EQ(station.doc->profile.callsign, "JA1NEW");
+    EXPECT_EQ(station.doc->header.stationCallsign, "JA1NEW");
+    EXPECT_FALSE(station.frame->settingsWindowOpen());
+
+    // The next QSO carries the new sent number.
+    station.type("JA2XYZ");
+    station.press(key(Key::Enter));
+    station.type("13H");
+    station.press(key(Key::Enter));
+    ASSERT_EQ(station.doc->count(), 1u);
+    EXPECT_EQ(station.doc->qso(0).sentNumber.substr(0, 2), "13");
+}
+
+TEST_F(SheetThroughFrame, AContestChoiceReachesTheConsole)
+{
+    sheet->showPage(Sheet::kCategoryPage);
+    CHntPropertyPage3& page = sheet->categoryPage();
+    const auto& list = page.contests();
+    int serial = -1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].file.filename() == "serial.cfg")
+            serial = static_cast<int>(i);
+    ASSERT_GE(serial, 0);
+    page.chooseContest(serial);
+    page.txNumber = "3";
+    ASSERT_TRUE(sheet->apply());
+    station.process();
+    EXPECT_EQ(station.console().txNumber(), 3);
+    EXPECT_EQ(station.console().sendTemplate(), "001");
+    EXPECT_EQ(station.console().sentNumber(), "001");
+    EXPECT_EQ(station.console().contestName(), list[static_cast<std::size_t>(serial)].name);
+    EXPECT_EQ(station.doc->profile.datFile, (station.dir / "dat/serial.dat").string());
+    EXPECT_TRUE(station.frame->settingsWindowOpen());   // Apply leaves the sheet open
+}
+
+TEST_F(SheetThroughFrame, ABandSwitchedOffNoLongerCounts)
+{
+    ASSERT_TRUE(station.doc->tally.bandEnabled[2]);
+    sheet->displayPage().bands[2] = false;   // 7 MHz
+    sheet->displayPage().stay = "30";
+    sheet->displayPage().consoleMap = false;
+    ASSERT_TRUE(sheet->ok());
+    station.process();
+    EXPECT_FALSE(station.doc->tally.bandEnabled[2]);
+    EXPECT_FALSE(station.console().bandEnabled()[2]);
+    EXPECT_FALSE(station.console().mapEnabled());
+    EXPECT_EQ(station.rig.stayMinutes, 30);
+}
+
+TEST_F(SheetThroughFrame, CancelOnlyClosesTheWindow)
+{
+    sheet->showPage(Sheet::kOtherPage);
+    sheet->otherPage().tabKey = true;
+    sheet->cancel();
+    station.process();
+    EXPECT_FALSE(station.frame->settingsWindowOpen());
+    EXPECT_FALSE(station.console().keyModeTab());
+}
+
+} // namespace
+} // namespace hanto::test
