@@ -104,7 +104,12 @@ void ConsoleWindow::sendMemory(int n, bool fromCommit)
                                          n == 2 && fromCommit);
     if (expanded.focusToNumber)
         setFocus(ConsoleField::ReceivedNumber);
-    if (expanded.typeAhead && !callsign_.text.empty()) {
+    if (expanded.typeAhead && !callsign_.text.empty() && !keyerPresent_) {
+        typeAhead_ = 0;
+        remainingText_.clear();
+        pendingText_.clear();
+        setFocus(ConsoleField::ReceivedNumber);
+    } else if (expanded.typeAhead && !callsign_.text.empty()) {
         typeAhead_ = n;
         typeAheadPos_ = 1;
         typeAheadWait_ = 2;

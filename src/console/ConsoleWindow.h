@@ -148,6 +148,9 @@ public:
     void setTxNumber(int tx) { txNumber_ = tx; }
     void setKeyMode(int keyMode) { keyMode_ = keyMode; }
     void setMapEnabled(bool on) { mapEnabled_ = on; changed(); }
+    // Without a CW keyer nothing sends the callsign, so nothing reports it sent:
+    // the type-ahead is skipped and the focus moves on at once.
+    void setKeyerPresent(bool present) { keyerPresent_ = present; }
     void setBandEnabled(const std::array<bool, kBandCount>& enabled) { bandEnabled_ = enabled; }
     void setOperators(std::vector<OperatorInfo> operators);
     void setNumberValid(bool valid) { numberValid_ = valid; }
@@ -246,6 +249,7 @@ private:
     int txNumber_ = 1;
     int keyMode_ = 0;
     bool mapEnabled_ = true;
+    bool keyerPresent_ = false;
     std::string myCallsign_, sendTemplate_, sentNumber_, contestName_;
     bool callsignValid_ = false;
     bool numberValid_ = false;

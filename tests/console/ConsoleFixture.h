@@ -100,6 +100,7 @@ protected:
         settings.open(dir / "Hanto.ini");
         console = std::make_unique<ConsoleWindow>(host, settings, sink, dir / "wav");
         console->setVoicePlayer(&voice);
+        console->setKeyerPresent(true);   // the sink stands for the keyer
         console->create();
         console->setContest("JA1ZZZ", "$V$P", "10", "ALLJA");
         sink.clear();

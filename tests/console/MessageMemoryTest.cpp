@@ -250,5 +250,15 @@ TEST_F(Sending, MemoriesAreReadAgainWhenTheyChange)
     EXPECT_EQ(cw().back().text, "NEW");
 }
 
+TEST_F(Sending, WithoutAKeyerTheFocusMovesOnAtOnce)
+{
+    // Nothing keys the callsign out, so nothing will report it sent.
+    console->setKeyerPresent(false);
+    type("JA1ABC");
+    key(press(Key::Enter));
+    EXPECT_FALSE(console->typeAheadArmed());
+    EXPECT_EQ(console->focus(), ConsoleField::ReceivedNumber);
+}
+
 } // namespace
 } // namespace hanto::test

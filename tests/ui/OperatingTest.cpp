@@ -109,6 +109,24 @@ TEST(Operating, PhoneQsoFromKeysToDiskAndWindows)
     EXPECT_TRUE(found);
 }
 
+TEST(Operating, CwQsoWithoutAKeyerStillMovesOn)
+{
+    Program p("[Profile]\r\nCallsign=JA1ZZZ\r\nProv=10\r\n[Console]\r\ndefault=2,0,3\r\n"
+              "[Window]\r\nConsole=10,10,400,320,1\r\n");
+    ui::AssistantWindowSet& windows = p.window->assistants();
+    QLineEdit* call = windows.console()->edit(ConsoleField::Callsign);
+    call->setFocus();
+    p.type(call, "JA2XYZ");
+    p.enter(call);
+    EXPECT_EQ(p.window->frame().console().focus(), ConsoleField::ReceivedNumber);
+    QLineEdit* number = windows.console()->edit(ConsoleField::ReceivedNumber);
+    p.type(number, "20M");
+    p.enter(number);
+    ASSERT_EQ(p.window->document().count(), 1u);
+    EXPECT_EQ(p.window->document().qso(0).mode, 0);
+    EXPECT_EQ(p.window->statusText(), QString::fromUtf8("ファイル保存しました。(1局1マルチ)"));
+}
+
 TEST(Operating, CtrlDigitTogglesAnAssistantWindowAndPlacementsPersist)
 {
     Program p("[Window]\r\nMulti=20,30,320,330,0\r\n");
