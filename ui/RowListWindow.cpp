@@ -66,6 +66,9 @@ void RowListWindow::setRows(const std::vector<std::string>& rows, bool firstRowI
     }
     list_->setColumnCount(columns);
     list_->addTopLevelItems(items);
+    // Columns as wide as their texts, like the tab stops of a list box.
+    for (int c = 0; c + 1 < columns; ++c)
+        list_->resizeColumnToContents(c);
     list_->setUpdatesEnabled(true);
     updating_ = false;
     shown_ = std::move(body);
