@@ -25,6 +25,8 @@ void CHntPropertyPage3::load(const Settings& settings)
     // confirming the page without choosing a contest keeps the ALL JA table
     // instead of writing an empty name that would leave the next log without one.
     datFile = settings.getString("Category", "DatFile", (paths_.dat() / "aja.dat").string());
+    nrg.clear();
+    cut = 0;
     contests_ = listContestDefinitions(paths_);
 }
 

@@ -8,40 +8,26 @@ namespace hanto {
 
 CHntPropertySheet::CHntPropertySheet(Host& host, Settings& settings, MessageSink& frame,
                                      AppPaths paths)
-    : host_(host), settings_(settings), frame_(frame), paths_(std::move(paths))
+    : host_(host), settings_(settings), frame_(frame), paths_(std::move(paths)),
+      category_(paths_),
+      pages_{&display_, &profile_, &category_, &memory_, &interface_, &other_}
 {
-    createPages();
-}
-
-void CHntPropertySheet::createPages()
-{
-    display_ = std::make_unique<CHntPropertyPage1>();
-    display_->setDesktopSize(desktopWidth_, desktopHeight_);
-    profile_ = std::make_unique<CHntPropertyPage2>();
-    category_ = std::make_unique<CHntPropertyPage3>(paths_);
-    memory_ = std::make_unique<CHntPropertyPage4>();
-    interface_ = std::make_unique<CHntPropertyPage5>();
-    other_ = std::make_unique<CHntPropertyPage6>();
-    pages_ = {display_.get(), profile_.get(), category_.get(),
-              memory_.get(),  interface_.get(), other_.get()};
-    loaded_.fill(false);
-    pending_.fill(false);
-    active_ = kDisplayPage;
-    focus_ = {};
 }
 
 void CHntPropertySheet::setDesktopSize(int width, int height)
 {
-    desktopWidth_ = width;
-    desktopHeight_ = height;
-    display_->setDesktopSize(width, height);
+    display_.setDesktopSize(width, height);
 }
 
 void CHntPropertySheet::open()
 {
     if (open_)
         return;
-    createPages();
+    // Every page reads its keys again when it is shown, whatever it held when
+    // the sheet was last closed.
+    loaded_.fill(false);
+    pending_.fill(false);
+    focus_ = {};
     open_ = true;
     showPage(kDisplayPage);
 }

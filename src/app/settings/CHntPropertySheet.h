@@ -13,7 +13,6 @@
 #include "app/settings/CHntPropertyPage6.h"
 
 #include <array>
-#include <memory>
 
 namespace hanto {
 
@@ -67,30 +66,28 @@ public:
     const FocusRequest& focusField() const { return focus_; }
 
     SettingsPage& page(int index) { return *pages_.at(static_cast<std::size_t>(index)); }
-    CHntPropertyPage1& displayPage() { return *display_; }
-    CHntPropertyPage2& profilePage() { return *profile_; }
-    CHntPropertyPage3& categoryPage() { return *category_; }
-    CHntPropertyPage4& memoryPage() { return *memory_; }
-    CHntPropertyPage5& interfacePage() { return *interface_; }
-    CHntPropertyPage6& otherPage() { return *other_; }
+    // The pages live as long as the sheet, so a window may keep them.
+    CHntPropertyPage1& displayPage() { return display_; }
+    CHntPropertyPage2& profilePage() { return profile_; }
+    CHntPropertyPage3& categoryPage() { return category_; }
+    CHntPropertyPage4& memoryPage() { return memory_; }
+    CHntPropertyPage5& interfacePage() { return interface_; }
+    CHntPropertyPage6& otherPage() { return other_; }
 
 private:
-    void createPages();
     void close();
 
     Host& host_;
     Settings& settings_;
     MessageSink& frame_;
     AppPaths paths_;
-    int desktopWidth_ = 1024;
-    int desktopHeight_ = 768;
 
-    std::unique_ptr<CHntPropertyPage1> display_;
-    std::unique_ptr<CHntPropertyPage2> profile_;
-    std::unique_ptr<CHntPropertyPage3> category_;
-    std::unique_ptr<CHntPropertyPage4> memory_;
-    std::unique_ptr<CHntPropertyPage5> interface_;
-    std::unique_ptr<CHntPropertyPage6> other_;
+    CHntPropertyPage1 display_;
+    CHntPropertyPage2 profile_;
+    CHntPropertyPage3 category_;
+    CHntPropertyPage4 memory_;
+    CHntPropertyPage5 interface_;
+    CHntPropertyPage6 other_;
     std::array<SettingsPage*, kPageCount> pages_{};
     std::array<bool, kPageCount> loaded_{};
     std::array<bool, kPageCount> pending_{};
