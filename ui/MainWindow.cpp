@@ -2,6 +2,7 @@
 
 #include "AssistantWindowSet.h"
 #include "LogView.h"
+#include "SettingsSheetView.h"
 #include "Utf.h"
 #include "app/Host.h"
 #include "app/MainFrame.h"
@@ -220,7 +221,12 @@ void MainWindow::buildToolsMenu()
             a->setEnabled(false);
     }
     tools->addSeparator();
-    addItem(tools, this, "設定(&E)", [this] { frame_->openSettingsWindow(); });
+    addItem(tools, this, "設定(&E)", [this] {
+        frame_->openSettingsWindow();
+        if (!settingsView_)
+            settingsView_ = new SettingsSheetView(host_, settings_, *frame_, paths_, this);
+        settingsView_->openSheet();
+    });
 }
 
 void MainWindow::buildMemoryBar()

@@ -29,6 +29,7 @@ namespace hanto::ui {
 
 class AssistantWindowSet;
 class LogView;
+class SettingsSheetView;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -80,6 +81,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     QMdiSubWindow* logWindow_ = nullptr;
     LogView* logView_ = nullptr;
+    SettingsSheetView* settingsView_ = nullptr;   // made on first use
     QMenu* recentMenu_ = nullptr;
     QToolBar* memoryBar_ = nullptr;
     std::array<QPushButton*, 8> memoryButtons_{};

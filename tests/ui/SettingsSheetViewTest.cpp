@@ -1,0 +1,240 @@
+// The settings window "Hanto設定": opened from the Tools menu, edited through its
+// controls, confirmed with its buttons; what it writes lands in Hanto.ini.
+#include "MainWindow.h"
+#include "SettingsPageViews.h"
+#include "SettingsSheetView.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "app/settings/CHntPropertySheet.h"
+#include "text/Cp932.h"
+
+#include "FakeHost.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace hanto;
+using hanto::test::FakeHost;
+using hanto::test::TempDir;
+using Sheet = CHntPropertySheet;
+
+namespace {
+
+QAction* toolsAction(ui::MainWindow& w, const char* text)
+{
+    for (QAction* top : w.menuBar()->actions())
+        if (top->text() == QString::fromUtf8("ツール(&T)"))
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == QString::fromUtf8(text))
+                    return a;
+    return nullptr;
+}
+
+// The line edit beside the label of this text on a page.
+QLineEdit* editFor(QWidget* page, const char* label)
+{
+    for (QLabel* l : page->findChildren<QLabel*>())
+        if (l->text() == QString::fromUtf8(label))
+            return qobject_cast<QLineEdit*>(l->buddy());
+    return nullptr;
+}
+
+QCheckBox* checkFor(QWidget* page, const char* text)
+{
+    for (QCheckBox* c : page->findChildren<QCheckBox*>())
+        if (c->text() == QString::fromUtf8(text))
+            return c;
+    return nullptr;
+}
+
+class RecordingSink : public MessageSink {
+public:
+    std::intptr_t sendMessage(unsigned, std::intptr_t, std::intptr_t) override { return 0; }
+    void postMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override
+    {
+        if (message == UM_SETTINGS_CHANGED)
+            posts.push_back({wParam, lParam});
+    }
+    std::vector<std::pair<std::intptr_t, std::intptr_t>> posts;
+};
+
+// The view alone, over a settings file in a temporary program folder.
+struct ViewFixture {
+    explicit ViewFixture(std::string_view ini = {})
+    {
+        dir.write("Hanto.ini", ini);
+        std::filesystem::create_directories(dir / "dat");
+        settings.open(dir / "Hanto.ini");
+        view = std::make_unique<ui::SettingsSheetView>(host, settings, sink, AppPaths(dir.path()));
+        view->openSheet();
+    }
+    Settings onDisk() const { return Settings(dir / "Hanto.ini"); }
+    QWidget* page(int index)
+    {
+        view->tabs()->setCurrentIndex(index);
+        return view->pageView(index);
+    }
+
+    TempDir dir;
+    FakeHost host;
+    RecordingSink sink;
+    Settings settings;
+    std::unique_ptr<ui::SettingsSheetView> view;
+};
+
+} // namespace
+
+TEST(SettingsSheetView, OpensFromTheToolsMenuAndOkWritesHantoIni)
+{
+    TempDir dir;
+    FakeHost host;
+    dir.write("Hanto.ini", "[Profile]\nCallsign=JA1AAA\n");
+    Settings settings(dir / "Hanto.ini");
+    ui::MainWindow w(host, settings, AppPaths(dir.path()));
+    w.show();
+    w.drainMessages();
+    QAction* open = toolsAction(w, "設定(&E)");
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+
+    auto* view = w.findChild<ui::SettingsSheetView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->isWindow());
+    EXPECT_FALSE(view->isModal());
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("Hanto設定"));
+    EXPECT_TRUE(w.frame().settingsWindowOpen());
+    ASSERT_EQ(view->tabs()->count(), 6);
+    const char* titles[] = {"表示", "プロファイル", "カテゴリー", "メッセージメモリ", "インタフェース", "その他"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(view->tabs()->tabText(i), QString::fromUtf8(titles[i]));
+    EXPECT_EQ(view->tabs()->currentIndex(), 0);
+
+    view->tabs()->setCurrentIndex(Sheet::kProfilePage);
+    QLineEdit* callsign = editFor(view->pageView(Sheet::kProfilePage), "コールサイン(&C)");
+    ASSERT_NE(callsign, nullptr);
+    EXPECT_EQ(callsign->text(), "JA1AAA");
+    callsign->setText("JA1NEW");
+    QTest::mouseClick(view->okButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->isVisible());
+
+    EXPECT_NE(TempDir::read(dir / "Hanto.ini").find("Callsign=JA1NEW"), std::string::npos);
+    w.drainMessages();
+    EXPECT_EQ(w.frame().console().myCallsign(), "JA1NEW");
+    EXPECT_FALSE(w.frame().settingsWindowOpen());
+
+    // Opened again, the same window starts anew on "表示" from the file.
+    open->trigger();
+    EXPECT_EQ(w.findChildren<ui::SettingsSheetView*>().size(), 1);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->tabs()->currentIndex(), 0);
+    view->tabs()->setCurrentIndex(Sheet::kProfilePage);
+    EXPECT_EQ(callsign->text(), "JA1NEW");
+    view->close();   // the window's own close button cancels
+    EXPECT_FALSE(view->sheet().isOpen());
+}
+
+TEST(SettingsSheetView, ARefusedPortKeepsTheWindowOpenWithTheFocusInTheField)
+{
+    ViewFixture f("[Network]\nPort=1024\n");
+    QWidget* page = f.page(Sheet::kInterfacePage);
+    QLineEdit* port = editFor(page, "ポート(&P)");
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->text(), "1024");
+    port->setText("65536");
+    f.page(Sheet::kOtherPage);
+    QTest::mouseClick(f.view->okButton(), Qt::LeftButton);
+    EXPECT_EQ(f.host.lastMessage(), "「ポート」には 0 から 65535 までの整数を入力してください。");
+    EXPECT_TRUE(f.view->isVisible());
+    EXPECT_EQ(f.view->tabs()->currentIndex(), Sheet::kInterfacePage);
+    EXPECT_EQ(f.view->focusWidget(), port);
+    EXPECT_EQ(f.onDisk().getInt("Network", "Port", 0), 1024);
+    EXPECT_TRUE(f.sink.posts.empty());
+
+    port->setText("2000");
+    QTest::mouseClick(f.view->applyButton(), Qt::LeftButton);
+    EXPECT_TRUE(f.view->isVisible());
+    EXPECT_EQ(f.onDisk().getInt("Network", "Port", 0), 2000);
+}
+
+TEST(SettingsSheetView, DisabledControlsAreShownDisabled)
+{
+    ViewFixture f;
+    QWidget* profile = f.page(Sheet::kProfilePage);
+    for (const char* label : {"氏名(&N)", "住所(&A)", "CQゾーン($&Z)", "ITUゾーン($&I)"}) {
+        QLineEdit* edit = editFor(profile, label);
+        ASSERT_NE(edit, nullptr) << label;
+        EXPECT_FALSE(edit->isEnabled()) << label;
+    }
+    EXPECT_TRUE(editFor(profile, "県($&V)")->isEnabled());
+    EXPECT_FALSE(profile->findChild<QListWidget*>()->isEnabled());
+    QWidget* other = f.page(Sheet::kOtherPage);
+    EXPECT_FALSE(checkFor(other, "デュープを許可(&D)")->isEnabled());
+    EXPECT_FALSE(checkFor(other, "ポストコンテストモード(&P)")->isEnabled());
+    EXPECT_TRUE(checkFor(other, "コンソールの特殊キーに「TAB」を加える(&T)")->isEnabled());
+    QWidget* category = f.page(Sheet::kCategoryPage);
+    EXPECT_FALSE(checkFor(category, "電信・電話それぞれの交信が有効")->isEnabled());
+}
+
+TEST(SettingsSheetView, BandsMemoriesAndAContestChoiceThroughTheControls)
+{
+    ViewFixture f("[Category]\n7=1,0,1,1,1,1,0,1,1,1,1,0\n[CwMsgMemoryB]\nFn01=TU\n");
+    f.dir.write("dat/test.cfg", "#Test Contest\nnr 599$P\ndat test\n");
+
+    QCheckBox* band7 = checkFor(f.view->pageView(Sheet::kDisplayPage), "&7MHz");
+    ASSERT_NE(band7, nullptr);
+    EXPECT_TRUE(band7->isChecked());
+    band7->setChecked(false);
+
+    auto* memories = static_cast<ui::MemoryPageView*>(f.page(Sheet::kMemoryPage));
+    QLineEdit* fn1 = editFor(memories, "Fn&1");
+    fn1->setText("CQ $M");
+    memories->tabBar()->setCurrentIndex(1);
+    EXPECT_EQ(fn1->text(), "TU");
+    fn1->setText("TU $M");
+    memories->tabBar()->setCurrentIndex(0);
+    EXPECT_EQ(fn1->text(), "CQ $M");
+
+    QWidget* category = f.page(Sheet::kCategoryPage);
+    auto* contest = category->findChildren<QComboBox*>().at(0);
+    const int index = contest->findText("Test Contest");
+    ASSERT_GE(index, 0);
+    contest->setCurrentIndex(index);
+    emit contest->activated(index);
+    EXPECT_EQ(editFor(category, "コンテストナンバー(&N)")->text(), "599$P");
+
+    QTest::mouseClick(f.view->okButton(), Qt::LeftButton);
+    Settings disk = f.onDisk();
+    EXPECT_EQ(disk.getString("Category", "7"), "0,0,1,1,1,1,0,1,1,1,1,0");
+    EXPECT_EQ(disk.getString("CwMsgMemoryA", "Fn01"), "CQ $M");
+    EXPECT_EQ(disk.getString("CwMsgMemoryB", "Fn01"), "TU $M");
+    EXPECT_EQ(disk.getString("Category", "Test"), "Test Contest");
+    EXPECT_EQ(disk.getString("Category", "Send"), "599$P");
+    EXPECT_EQ(disk.getString("Category", "DatFile"), (f.dir / "dat/test.dat").string());
+    const std::vector<std::pair<std::intptr_t, std::intptr_t>> posts = {{1, 2}, {6, 0}, {3, 1}, {0, 0}};
+    EXPECT_EQ(f.sink.posts, posts);
+}
+
+TEST(SettingsSheetView, CancelWritesNothing)
+{
+    ViewFixture f("[Console]\nKeyMode=0\n");
+    const std::string before = TempDir::read(f.dir / "Hanto.ini");
+    QCheckBox* tab = checkFor(f.page(Sheet::kOtherPage), "コンソールの特殊キーに「TAB」を加える(&T)");
+    tab->setChecked(true);
+    QTest::mouseClick(f.view->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(f.view->isVisible());
+    EXPECT_EQ(TempDir::read(f.dir / "Hanto.ini"), before);
+    EXPECT_EQ(f.sink.posts, (std::vector<std::pair<std::intptr_t, std::intptr_t>>{{0, 0}}));
+}

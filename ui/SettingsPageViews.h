@@ -1,0 +1,152 @@
+#pragma once
+// The six pages of the settings window "Hanto設定". Each draws its page model
+// and copies what the operator typed back into it; the model decides what is
+// checked and written.
+#include <QWidget>
+
+#include <array>
+#include <map>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabBar;
+
+namespace hanto {
+class CHntPropertyPage1;
+class CHntPropertyPage2;
+class CHntPropertyPage3;
+class CHntPropertyPage4;
+class CHntPropertyPage5;
+class CHntPropertyPage6;
+}
+
+namespace hanto::ui {
+
+class SettingsPageView : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    // Model to controls, and back.
+    virtual void fill() = 0;
+    virtual void store() = 0;
+    // The control of a field id of the page model, for the focus after a refusal.
+    QWidget* field(int id) const;
+
+protected:
+    std::map<int, QWidget*> fields_;
+};
+
+class DisplayPageView : public SettingsPageView {
+    Q_OBJECT
+public:
+    explicit DisplayPageView(CHntPropertyPage1& model);
+    void fill() override;
+    void store() override;
+
+private:
+    CHntPropertyPage1& model_;
+    std::array<QCheckBox*, 16> bands_{};
+    QCheckBox* fixPopUp_;
+    QLineEdit* popUpX_;
+    QLineEdit* popUpY_;
+    QCheckBox* map_;
+    QLineEdit* stay_;
+    QCheckBox* currentBandOnly_;
+};
+
+class ProfilePageView : public SettingsPageView {
+    Q_OBJECT
+public:
+    explicit ProfilePageView(CHntPropertyPage2& model);
+    void fill() override;
+    void store() override;
+
+private:
+    CHntPropertyPage2& model_;
+    QLineEdit* callsign_;
+    QLineEdit* prov_;
+    QLineEdit* city_;
+};
+
+class CategoryPageView : public SettingsPageView {
+    Q_OBJECT
+public:
+    explicit CategoryPageView(CHntPropertyPage3& model);
+    void fill() override;
+    void store() override;
+
+private:
+    void contestChosen(int index);
+
+    CHntPropertyPage3& model_;
+    QComboBox* contest_;
+    QLineEdit* tx_;
+    QLineEdit* number_;
+    QComboBox* operator_;
+    QComboBox* mode_;
+    QComboBox* band_;
+};
+
+class MemoryPageView : public SettingsPageView {
+    Q_OBJECT
+public:
+    explicit MemoryPageView(CHntPropertyPage4& model);
+    void fill() override;
+    void store() override;
+    QTabBar* tabBar() const { return tabs_; }
+
+private:
+    void tabChanged(int tab);
+    void showFields();
+
+    CHntPropertyPage4& model_;
+    QTabBar* tabs_;
+    std::array<QLineEdit*, 10> fieldEdits_{};
+    QLineEdit* cutTable_;
+};
+
+class InterfacePageView : public SettingsPageView {
+    Q_OBJECT
+public:
+    explicit InterfacePageView(CHntPropertyPage5& model);
+    void fill() override;
+    void store() override;
+
+private:
+    CHntPropertyPage5& model_;
+    QComboBox* rig_;
+    QComboBox* port_;
+    QComboBox* baud_;
+    QCheckBox* rigPtt_;
+    QCheckBox* rigPttNoCw_;
+    QCheckBox* rigLog_;
+    QLineEdit* address_;
+    QLineEdit* networkPort_;
+    QCheckBox* server_;
+    QCheckBox* autoConnect_;
+    QCheckBox* timeAdjust_;
+    QLineEdit* wpm_;
+    QLineEdit* weightDot_;
+    QLineEdit* weightDash_;
+    QCheckBox* cwPtt_;
+    QLineEdit* delayBefore_;
+    QLineEdit* delayAfter_;
+    QCheckBox* paddleReverse_;
+    QCheckBox* sideTone_;
+    QLineEdit* priority_;
+};
+
+class OtherPageView : public SettingsPageView {
+    Q_OBJECT
+public:
+    explicit OtherPageView(CHntPropertyPage6& model);
+    void fill() override;
+    void store() override;
+
+private:
+    CHntPropertyPage6& model_;
+    QCheckBox* tabKey_;
+};
+
+} // namespace hanto::ui
