@@ -79,6 +79,8 @@ QComboBox* comboOf(const std::array<const char*, N>& choices, bool editable)
 {
     auto* box = new QComboBox;
     box->setEditable(editable);
+    // A typed text is stored as it stands; it does not become a choice.
+    box->setInsertPolicy(QComboBox::NoInsert);
     for (const char* c : choices)
         box->addItem(u(c));
     return box;
@@ -232,6 +234,7 @@ CategoryPageView::CategoryPageView(CHntPropertyPage3& model) : model_(model)
     auto* form = new QFormLayout;
     contest_ = new QComboBox;
     contest_->setEditable(true);
+    contest_->setInsertPolicy(QComboBox::NoInsert);
     tx_ = numberEdit();
     number_ = new QLineEdit;
     operator_ = comboOf(P::kOperatorChoices, true);

@@ -227,6 +227,22 @@ TEST(SettingsSheetView, BandsMemoriesAndAContestChoiceThroughTheControls)
     EXPECT_EQ(f.sink.posts, posts);
 }
 
+TEST(SettingsSheetView, ATypedContestNameIsStoredAsItStands)
+{
+    ViewFixture f;
+    f.dir.write("dat/test.cfg", "#Test Contest\nnr 599\n");
+    QWidget* category = f.page(Sheet::kCategoryPage);
+    auto* contest = category->findChildren<QComboBox*>().at(0);
+    const int choices = contest->count();
+    contest->lineEdit()->setText(QString::fromUtf8("手入力"));
+    QTest::keyClick(contest->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(contest->count(), choices);
+    QTest::mouseClick(f.view->okButton(), Qt::LeftButton);
+    Settings disk = f.onDisk();
+    EXPECT_EQ(disk.getString("Category", "Test"), text::toCp932("手入力"));
+    EXPECT_EQ(disk.getString("Category", "Send"), "$V$P");
+}
+
 TEST(SettingsSheetView, CancelWritesNothing)
 {
     ViewFixture f("[Console]\nKeyMode=0\n");
