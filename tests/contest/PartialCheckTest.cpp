@@ -68,6 +68,27 @@ protected:
         tally.countIn(*qsos.back());
         return *qsos.back();
     }
+    // Refreshes the windows through the index and checks them against a plain
+    // walk of the whole table.
+    void expectSameAsTableWalk(const std::string& pattern)
+    {
+        PartialCheckWindow expectPartial;
+        SuperCheckWindow expectSuper;
+        for (const CallsignEntry& e : tally.callsigns) {
+            if (!matchesPartial(pattern, e.callsign))
+                continue;
+            if (!e.info.empty() && !expectSuper.full())
+                expectSuper.add(e.callsign, e.info);
+            for (int b = 0; b < kBandCount; ++b)
+                if (tally.bandEnabled[static_cast<std::size_t>(b)])
+                    for (const CQso* q : e.qsos[static_cast<std::size_t>(b)])
+                        if (!expectPartial.full())
+                            expectPartial.addQso(*q);
+        }
+        refreshPartial(tally, index, pattern, partial, superCheck);
+        ASSERT_EQ(partial.rows, expectPartial.rows) << pattern;
+        ASSERT_EQ(superCheck.rows, expectSuper.rows) << pattern;
+    }
 
     Tally tally;
     CallsignIndex index;
@@ -144,22 +165,7 @@ TEST_F(PartialWindows, IndexedLookupEqualsAWalkOfTheTable)
         const char* chars = "AJH13./";
         for (int n = 1 + static_cast<int>(random() % 5); n > 0; --n)
             pattern += chars[random() % 7];
-        PartialCheckWindow expectPartial;
-        SuperCheckWindow expectSuper;
-        for (const CallsignEntry& e : tally.callsigns) {
-            if (!matchesPartial(pattern, e.callsign))
-                continue;
-            if (!e.info.empty() && !expectSuper.full())
-                expectSuper.add(e.callsign, e.info);
-            for (int b = 0; b < kBandCount; ++b)
-                if (tally.bandEnabled[static_cast<std::size_t>(b)])
-                    for (const CQso* q : e.qsos[static_cast<std::size_t>(b)])
-                        if (!expectPartial.full())
-                            expectPartial.addQso(*q);
-        }
-        refreshPartial(tally, index, pattern, partial, superCheck);
-        ASSERT_EQ(partial.rows, expectPartial.rows) << pattern;
-        ASSERT_EQ(superCheck.rows, expectSuper.rows) << pattern;
+        expectSameAsTableWalk(pattern);
     }
 }
 
@@ -192,25 +198,11 @@ TEST_F(PartialWindows, EntriesKeptAsideAreMergedInTableOrder)
         const char* chars = "AJH13.";
         for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
             pattern += chars[random() % 6];
-        PartialCheckWindow expectPartial;
-        SuperCheckWindow expectSuper;
+        expectSameAsTableWalk(pattern);
         const CallsignEntry* lastWithQso = nullptr;
-        for (const CallsignEntry& e : tally.callsigns) {
+        for (const CallsignEntry& e : tally.callsigns)
             if (e.callsign.find(pattern) != std::string::npos && e.total() > 0)
                 lastWithQso = &e;
-            if (!matchesPartial(pattern, e.callsign))
-                continue;
-            if (!e.info.empty() && !expectSuper.full())
-                expectSuper.add(e.callsign, e.info);
-            for (int b = 0; b < kBandCount; ++b)
-                if (tally.bandEnabled[static_cast<std::size_t>(b)])
-                    for (const CQso* q : e.qsos[static_cast<std::size_t>(b)])
-                        if (!expectPartial.full())
-                            expectPartial.addQso(*q);
-        }
-        refreshPartial(tally, index, pattern, partial, superCheck);
-        ASSERT_EQ(partial.rows, expectPartial.rows) << pattern;
-        ASSERT_EQ(superCheck.rows, expectSuper.rows) << pattern;
         const CallsignEntry* found = index.lastContaining(
             tally.callsigns, pattern, [](const CallsignEntry& e) { return e.total() > 0; });
         ASSERT_EQ(found, lastWithQso) << pattern;
