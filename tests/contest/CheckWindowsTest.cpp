@@ -5,6 +5,7 @@
 #include "contest/CallsignIndex.h"
 #include "contest/CheckWindows.h"
 #include "contest/Tally.h"
+#include "RecordingSink.h"
 
 #include <gtest/gtest.h>
 
@@ -97,15 +98,7 @@ TEST_F(CheckWindows, CheckMultiplierShowsTheFirstQsoPerBand)
     checkMultiplier(tally, "", multi);
     EXPECT_EQ(multi.status, " 交信済み 0/6");
 
-    struct Sink : MessageSink {
-        std::vector<Message> posted;
-        std::intptr_t sendMessage(unsigned, std::intptr_t, std::intptr_t) override { return 0; }
-        void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
-        {
-            posted.push_back({id, w, l, {}, {}});
-        }
-        void postTextMessage(Message m) override { posted.push_back(std::move(m)); }
-    } sink;
+    RecordingSink sink;
     checkMultiplier(tally, "13", multi);
     multi.doubleClicked(1, sink);
     ASSERT_EQ(sink.posted.size(), 3u);

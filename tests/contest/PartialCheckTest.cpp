@@ -5,6 +5,7 @@
 #include "contest/CallsignIndex.h"
 #include "contest/PartialCheck.h"
 #include "contest/Tally.h"
+#include "RecordingSink.h"
 
 #include <gtest/gtest.h>
 
@@ -242,15 +243,7 @@ TEST_F(PartialWindows, MultiplierListingAndDoubleClick)
     listMultiplierQsos(tally, "99", partial);
     EXPECT_TRUE(partial.rows.empty());
 
-    struct Sink : MessageSink {
-        std::vector<Message> posted;
-        std::intptr_t sendMessage(unsigned, std::intptr_t, std::intptr_t) override { return 0; }
-        void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
-        {
-            posted.push_back({id, w, l, {}, {}});
-        }
-        void postTextMessage(Message m) override { posted.push_back(std::move(m)); }
-    } sink;
+    RecordingSink sink;
     listMultiplierQsos(tally, "13", partial);
     partial.doubleClicked(1, sink);
     ASSERT_EQ(sink.posted.size(), 3u);

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 
 #include "FakeHost.h"
+#include "RecordingSink.h"
 #include "TempDir.h"
 
 #include <QLineEdit>
@@ -16,35 +17,11 @@ using hanto::test::TempDir;
 
 namespace {
 
-class RecordingSink : public MessageSink {
-public:
-    std::vector<Message> posted;
-    std::intptr_t sendMessage(unsigned m, std::intptr_t w, std::intptr_t l) override
-    {
-        posted.push_back({m, w, l, {}, {}});
-        return 0;
-    }
-    void postMessage(unsigned m, std::intptr_t w, std::intptr_t l) override { sendMessage(m, w, l); }
-    std::intptr_t sendTextMessage(const Message& m) override
-    {
-        posted.push_back(m);
-        return 0;
-    }
-    void postTextMessage(Message m) override { posted.push_back(std::move(m)); }
-    bool saw(unsigned id) const
-    {
-        for (const auto& m : posted)
-            if (m.id == id)
-                return true;
-        return false;
-    }
-};
-
 struct ConsoleFixture {
     TempDir dir;
     FakeHost host;
     Settings settings{dir / "Hanto.ini"};
-    RecordingSink frame;
+    hanto::test::RecordingSink frame;
     ConsoleWindow console{host, settings, frame, dir / "wav"};
     ConsoleFixture() { console.create(); }
 };
@@ -62,7 +39,7 @@ TEST(ConsoleView, TypedKeysGoThroughTheModel)
     EXPECT_EQ(f.console.callsign(), "JA1ABC");   // the model upper-cases
     EXPECT_EQ(call->text(), "JA1ABC");
     EXPECT_EQ(call->cursorPosition(), 6);
-    EXPECT_TRUE(f.frame.saw(UM_CALL_CHANGED));
+    EXPECT_FALSE(f.frame.postedOf(UM_CALL_CHANGED).empty());
 
     // Editing keys stay with the edit control and come back as text changes.
     QTest::keyClick(call, Qt::Key_Backspace);

@@ -1,0 +1,44 @@
+#pragma once
+// A main frame stand-in that records every message sent or posted to it, and
+// keeps posted tasks for the test to run.
+#include "app/Messages.h"
+
+#include <functional>
+#include <vector>
+
+namespace hanto::test {
+
+class RecordingSink : public MessageSink {
+public:
+    std::vector<Message> sent;
+    std::vector<Message> posted;
+    std::vector<std::function<void()>> tasks;
+
+    std::intptr_t sendMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
+    {
+        sent.push_back({id, w, l, {}, {}});
+        return 0;
+    }
+    void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
+    {
+        posted.push_back({id, w, l, {}, {}});
+    }
+    void postTextMessage(Message m) override { posted.push_back(std::move(m)); }
+    void postTask(std::function<void()> task) override { tasks.push_back(std::move(task)); }
+
+    std::vector<Message> postedOf(unsigned id) const
+    {
+        std::vector<Message> out;
+        for (const auto& m : posted)
+            if (m.id == id)
+                out.push_back(m);
+        return out;
+    }
+    void clear()
+    {
+        sent.clear();
+        posted.clear();
+    }
+};
+
+} // namespace hanto::test
