@@ -75,34 +75,6 @@ bool checked(QWidget* editor)
     return static_cast<QCheckBox*>(editor->property("enabledBy").value<QObject*>())->isChecked();
 }
 
-QComboBox* textChoices(std::initializer_list<std::string_view> texts, const std::string& current)
-{
-    auto* combo = new QComboBox;
-    combo->setEditable(true);
-    for (auto t : texts)
-        combo->addItem(QString::fromUtf8(t.data(), static_cast<int>(t.size())));
-    combo->setCurrentText(fromUtf8(current));
-    return combo;
-}
-
-QComboBox* bandChoices(const std::string& current)
-{
-    auto* combo = textChoices({}, current);
-    for (int b = 0; b < kBandCount; ++b)
-        combo->addItem(QString::fromStdString(bandText(b)));
-    combo->setCurrentText(fromUtf8(current));
-    return combo;
-}
-
-QComboBox* modeChoices(const std::string& current)
-{
-    auto* combo = textChoices({}, current);
-    for (int m = 0; m < kModeCount; ++m)
-        combo->addItem(QString::fromStdString(modeText(m)));
-    combo->setCurrentText(fromUtf8(current));
-    return combo;
-}
-
 bool runBulkChange(Dialog& d, QWidget* parent)
 {
     auto& m = dynamic_cast<BulkChangeDialog&>(d);
@@ -130,19 +102,23 @@ bool runBulkChange(Dialog& d, QWidget* parent)
                                  new QLineEdit(fromUtf8(m.sentNumber.value)));
     auto* receivedRst = changeRow(f.form, "受信RST(&R)", m.receivedRst.enabled,
                                   spinBox(m.receivedRst.value, 0, 599));
-    auto* band = changeRow(f.form, "ﾊﾞﾝﾄﾞ(&B)", m.band.enabled, bandChoices(m.band.value));
-    auto* mode = changeRow(f.form, "ﾓｰﾄﾞ(&W)", m.mode.enabled, modeChoices(m.mode.value));
+    auto* band = changeRow(f.form, "ﾊﾞﾝﾄﾞ(&B)", m.band.enabled,
+                           codeCombo(kBandTexts, kBandCount, m.band.value));
+    auto* mode = changeRow(f.form, "ﾓｰﾄﾞ(&W)", m.mode.enabled,
+                           codeCombo(kModeTexts, kModeCount, m.mode.value));
     auto* power = changeRow(f.form, "ﾊﾟﾜｰ(&P)", m.power.enabled,
-                            textChoices({"P", "L", "M", "H"}, m.power.value));
+                            codeCombo(kPowerTexts, kPowerTexts.size(), m.power.value));
     auto* tx = changeRow(f.form, "TX#(&X)", m.txNumber.enabled, spinBox(m.txNumber.value, 0, 255));
     auto* points = changeRow(f.form, "得点(&I)", m.points.enabled, spinBox(m.points.value, -1, 255));
     auto* op = changeRow(f.form, "ｵﾍﾟﾚｰﾀ(&O)", m.operatorName.enabled,
                          new QLineEdit(fromUtf8(m.operatorName.value)));
     auto* memo = changeRow(f.form, "ﾒﾓ(&M)", m.memo.enabled, new QLineEdit(fromUtf8(m.memo.value)));
     f.form->addRow(new QLabel(QString::fromUtf8("変更条件")));
-    auto* onlyBand = changeRow(f.form, "ﾊﾞﾝﾄﾞ(&B)", m.onlyBand.enabled, bandChoices(m.onlyBand.value));
+    auto* onlyBand = changeRow(f.form, "ﾊﾞﾝﾄﾞ(&B)", m.onlyBand.enabled,
+                               codeCombo(kBandTexts, kBandCount, m.onlyBand.value));
     f.form->addRow(QString(), new QLabel(QString::fromUtf8("のみ")));
-    auto* onlyMode = changeRow(f.form, "ﾓｰﾄﾞ(&W)", m.onlyMode.enabled, modeChoices(m.onlyMode.value));
+    auto* onlyMode = changeRow(f.form, "ﾓｰﾄﾞ(&W)", m.onlyMode.enabled,
+                               codeCombo(kModeTexts, kModeCount, m.onlyMode.value));
     f.form->addRow(QString(), new QLabel(QString::fromUtf8("のみ")));
     if (!f.exec())
         return false;

@@ -1,12 +1,17 @@
 #pragma once
 // A modal dialog with a form and OK / cancel buttons, the frame every dialog
 // model's Qt view is built in.
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace hanto::ui {
 
@@ -38,5 +43,20 @@ inline QSpinBox* spinBox(int value, int min, int max)
     s->setValue(value);
     return s;
 }
+
+// An editable list of code texts (bands, modes, power letters) showing
+// `current`; what is typed is checked by the model, not here.
+template <typename Table>
+QComboBox* codeCombo(const Table& texts, std::size_t count, const std::string& current = {})
+{
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    for (std::size_t i = 0; i < count; ++i)
+        combo->addItem(QString::fromUtf8(texts[i].data(), static_cast<int>(texts[i].size())));
+    combo->setCurrentText(QString::fromStdString(current));
+    return combo;
+}
+
+inline constexpr std::array<std::string_view, 4> kPowerTexts = {"P", "L", "M", "H"};
 
 } // namespace hanto::ui

@@ -22,16 +22,6 @@
 namespace hanto::ui {
 namespace {
 
-template <typename Table>
-QComboBox* codeCombo(const Table& texts, std::size_t count)
-{
-    auto* combo = new QComboBox;
-    combo->setEditable(true);
-    for (std::size_t i = 0; i < count; ++i)
-        combo->addItem(QString::fromUtf8(texts[i].data(), static_cast<int>(texts[i].size())));
-    return combo;
-}
-
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
 {
     auto* layout = new QHBoxLayout;
@@ -67,8 +57,7 @@ QsoEditView::QsoEditView(QsoEditDialog& model, QWidget* parent)
     new2_ = new QCheckBox(QStringLiteral("new"));
     band_ = codeCombo(kBandTexts, kBandCount);
     mode_ = codeCombo(kModeTexts, kModeCount);
-    static constexpr std::array<std::string_view, 4> powers = {"P", "L", "M", "H"};
-    power_ = codeCombo(powers, powers.size());
+    power_ = codeCombo(kPowerTexts, kPowerTexts.size());
     tx_ = spinBox(0, 0, m_.insertMode ? 256 : 255);
     points_ = spinBox(0, m_.insertMode ? 0 : -1, 255);
     operator_ = new QLineEdit;
