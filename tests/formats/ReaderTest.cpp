@@ -144,7 +144,7 @@ TEST_F(FormatsTest, CabrilloRoundTrip)
         const CQso& r = back->qso(i);
         expectKept(o, r, kKeepYear, static_cast<int>(i));
         // AM goes out as phone; a mode Cabrillo has no name for comes back as Other.
-        const char* mode = o.modeText() == "AM" ? "SSB" : o.modeText().c_str();
+        const std::string mode = o.modeText() == "AM" ? "SSB" : o.modeText();
         EXPECT_EQ(r.modeText(), mode) << i;
         EXPECT_EQ(r.points, 1);
         EXPECT_EQ(r.powerText(), "P");
