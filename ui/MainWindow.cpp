@@ -89,7 +89,14 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     frame_->createWindows();
     assistants_ = new AssistantWindowSet(*frame_, settings_, this);
     assistants_->applyPlacements();
-    observerId_ = doc_->addObserver([this](int) { updateTitle(); });
+    // Every change the log announces (opened, appended, sorted, edited) reaches
+    // the score window, and the multiplier window unless the change says otherwise.
+    observerId_ = doc_->addObserver([this](int hint) {
+        updateTitle();
+        frame_->postMessage(UM_SCORE_REFRESH, 0, 0);
+        if (hint == 0)
+            frame_->postMessage(UM_MULTI_REFRESH, 0, 0);
+    });
     resize(900, 600);
     renderFrame();
 }

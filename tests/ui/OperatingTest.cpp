@@ -168,3 +168,40 @@ TEST(Operating, AssistantWindowKeysAndPopUpNotice)
     for (QLabel* label : p.window->findChildren<QLabel*>())
         EXPECT_FALSE(label->isVisible() && label->text() == "QSY\n7.020");
 }
+
+TEST(Operating, OpeningALogRefreshesTheScoreAndMultiplierWindows)
+{
+    Program p("[Window]\r\nScore=10,340,300,500,1\r\nMulti=320,340,700,700,1\r\n");
+    {
+        CHantoDoc writer(p.host, p.settings, AppPaths(p.dir.path()));
+        for (int i = 0; i < 3; ++i) {
+            auto q = std::make_unique<CQso>();
+            q->setDateTime(2026, 4, 25, 21, i, 0);
+            q->callsign = "JA1A" + std::string(1, static_cast<char>('A' + i));
+            q->band = 2;
+            q->mode = 0;
+            q->power = 3;
+            q->points = 1;
+            q->multi1 = "13";
+            q->newMulti1 = i == 0 ? 1 : 0;
+            writer.appendQso(std::move(q));
+        }
+        writer.setFileName((p.dir / "three.zlo").string());
+        ASSERT_TRUE(writer.save());
+    }
+    p.window->openPath((p.dir / "three.zlo").string());
+    p.settle();
+    ui::AssistantWindowSet& windows = p.window->assistants();
+    bool found = false;
+    for (int r = 0; r < windows.list(kWindowScore)->rowCount(); ++r)
+        found |= windows.list(kWindowScore)->rowText(r) == "7\t3\t3\t1\t100";
+    EXPECT_TRUE(found);
+    // Area 13 worked three times on 7 MHz (the second band column); the console
+    // is on 3.5 MHz.
+    bool area13 = false;
+    for (int r = 0; r < windows.list(kWindowMulti)->rowCount(); ++r)
+        area13 |= windows.list(kWindowMulti)->rowText(r).startsWith(QString::fromUtf8("13\t･\t3\t"));
+    EXPECT_TRUE(area13);
+    EXPECT_TRUE(windows.list(kWindowMulti)->statusText().startsWith("0/"))
+        << windows.list(kWindowMulti)->statusText().toStdString();
+}
