@@ -18,16 +18,8 @@ protected:
     {
         setenv("TZ", "UTC", 1);
         tzset();
-        for (const char* call : {"JA1AAA", "JA1BBB"}) {
-            auto q = std::make_unique<CQso>();
-            q->setDateTime(2005, 11, 3, 12, 0, 0);
-            q->callsign = call;
-            q->band = 2;
-            q->mode = 0;
-            q->power = 3;
-            q->points = 1;
-            doc.appendQso(std::move(q));
-        }
+        for (const char* call : {"JA1AAA", "JA1BBB"})
+            addQso(call, secondsFromCalendar(2005, 11, 3, 12, 0, 0));
     }
     void TearDown() override
     {

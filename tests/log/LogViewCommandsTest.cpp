@@ -13,16 +13,8 @@ class LogViewCommands : public ::testing::Test, protected hanto::test::DocFixtur
 protected:
     void SetUp() override
     {
-        for (const char* call : {"JA1AAA", "JA1BBB", "JA2CCC", "JA3DDD", "JA4EEE", "JA1BBB/1"}) {
-            auto q = std::make_unique<CQso>();
-            q->setDateTime(2026, 4, 25, 21, 0, 0);
-            q->callsign = call;
-            q->band = 2;
-            q->mode = 0;
-            q->power = 3;
-            q->points = 1;
-            doc.appendQso(std::move(q));
-        }
+        for (const char* call : {"JA1AAA", "JA1BBB", "JA2CCC", "JA3DDD", "JA4EEE", "JA1BBB/1"})
+            addQso(call, secondsFromCalendar(2026, 4, 25, 21, 0, 0));
     }
     std::vector<std::string> calls() const
     {

@@ -7,6 +7,10 @@
 #include "app/Settings.h"
 #include "log/CHantoDoc.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 namespace hanto::test {
 
 struct DocFixture {
@@ -14,6 +18,19 @@ struct DocFixture {
     FakeHost host;
     Settings settings{dir / "Hanto.ini"};
     CHantoDoc doc{host, settings, AppPaths(dir.path())};
+
+    // Appends a 7 MHz CW QSO at high power worth one point.
+    CQso& addQso(const std::string& callsign, std::int64_t time)
+    {
+        auto q = std::make_unique<CQso>();
+        q->time = time;
+        q->callsign = callsign;
+        q->band = 2;
+        q->mode = 0;
+        q->power = 3;
+        q->points = 1;
+        return doc.appendQso(std::move(q));
+    }
 };
 
 } // namespace hanto::test
