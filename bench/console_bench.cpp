@@ -5,7 +5,7 @@
 // - a committed QSO: UM_LOG_QSO from the console to the saved file, at 10,000 QSOs.
 // Both report percentiles of single operations as counters (microseconds).
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 
 #include "FakeHost.h"

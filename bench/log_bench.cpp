@@ -1,6 +1,6 @@
 // Load and save of a 10,000-QSO binary log: the work behind every logged QSO
 // (save) and every opened log (load).
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 
 #include "FakeHost.h"

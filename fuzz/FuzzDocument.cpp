@@ -1,6 +1,6 @@
 #include "FuzzDocument.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "formats/ConsoleHost.h"
 #include "formats/ExportFlow.h"
 #include "formats/CheckList.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Qt key events as the core's toolkit-free KeyEvent.
-#include "app/KeyEvent.h"
+#include "platform/KeyEvent.h"
 
 class QKeyEvent;
 

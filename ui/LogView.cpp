@@ -1,12 +1,12 @@
 #include "LogView.h"
 
 #include "LogTableModel.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 #include "log/LogColumns.h"
 
 #include "Utf.h"
-#include "app/Messages.h"
+#include "platform/Messages.h"
 #include "log/BulkChangeCommand.h"
 #include "log/LogViewCommands.h"
 

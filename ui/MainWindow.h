@@ -2,7 +2,7 @@
 // The program's main window: an MDI area holding the log window, the menus, the
 // message-memory bar and the status bar. It hosts the main frame hub, drains its
 // message queue on the GUI thread and draws the assistant windows.
-#include "app/AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Host of the running program: Qt dialogs, message boxes, timers and
 // descriptor watches on the GUI thread.
-#include "app/Host.h"
+#include "platform/Host.h"
 
 #include <QObject>
 #include <QPointer>

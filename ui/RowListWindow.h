@@ -2,7 +2,7 @@
 // An assistant window that shows rows of TAB-separated columns and a status
 // line under them: the score, multiplier, partial, super check and check
 // windows all have this shape. The rows come from a core window model.
-#include "app/KeyEvent.h"
+#include "platform/KeyEvent.h"
 
 #include <QWidget>
 

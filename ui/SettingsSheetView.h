@@ -2,7 +2,7 @@
 // The settings window "Hanto設定": a window of its own, not modal, that the
 // operator may leave open beside the log. It draws the six pages of the sheet
 // model and passes OK, Cancel and Apply to it; closing the window is Cancel.
-#include "app/AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <QWidget>
 

@@ -4,9 +4,9 @@
 #include "MainWindow.h"
 #include "QtHost.h"
 #include "ToolDialogViews.h"
-#include "app/AppPaths.h"
-#include "app/Settings.h"
-#include "app/SingleInstance.h"
+#include "platform/AppPaths.h"
+#include "platform/Settings.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QLocalServer>

@@ -1,7 +1,7 @@
 #include "app/MainFrame.h"
 
-#include "app/FrequencyText.h"
-#include "app/Settings.h"
+#include "platform/FrequencyText.h"
+#include "platform/Settings.h"
 #include "keyer/Keyer.h"
 #include "log/CHantoDoc.h"
 #include "net/NetworkLink.h"

@@ -4,14 +4,14 @@
 // refresh the lists, key the transmitter, send a line to the network) and runs
 // the frame's timers. It is a plain object; the Qt main window draws its state
 // and forwards menu commands and window events to it.
-#include "app/AppPaths.h"
-#include "app/AssistantWindows.h"
-#include "app/Host.h"
-#include "app/KeyEvent.h"
-#include "app/MessageQueue.h"
-#include "app/Messages.h"
-#include "app/PopupNotice.h"
-#include "app/SystemLog.h"
+#include "platform/AppPaths.h"
+#include "platform/AssistantWindows.h"
+#include "platform/Host.h"
+#include "platform/KeyEvent.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/PopupNotice.h"
+#include "platform/SystemLog.h"
 #include "console/ConsoleWindow.h"
 #include "console/MemoryBar.h"
 #include "contest/CallsignIndex.h"

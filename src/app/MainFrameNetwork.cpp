@@ -3,8 +3,8 @@
 // and the frame's timers.
 #include "app/MainFrame.h"
 
-#include "app/LocalAddress.h"
-#include "app/Settings.h"
+#include "platform/LocalAddress.h"
+#include "platform/Settings.h"
 #include "contest/ContestDefinition.h"
 #include "log/CHantoDoc.h"
 #include "log/CQso.h"

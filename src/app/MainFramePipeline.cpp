@@ -3,7 +3,7 @@
 // the contest start-up and the settings groups.
 #include "app/MainFrame.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "console/OperatorList.h"
 #include "contest/ContestDefinition.h"
 #include "contest/MultiplierTable.h"

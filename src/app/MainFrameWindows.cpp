@@ -2,7 +2,7 @@
 // placements, show, hide and focus commands, minimise and restore, closing.
 #include "app/MainFrame.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 #include "net/NetworkLink.h"
 

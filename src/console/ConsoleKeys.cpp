@@ -1,6 +1,6 @@
 // The console's key table: keys acted on before the field sees them (and then
 // not typed), and typed characters acted on when they come from the keyboard.
-#include "app/AssistantWindows.h"
+#include "platform/AssistantWindows.h"
 #include "console/ConsoleWindow.h"
 
 namespace hanto {

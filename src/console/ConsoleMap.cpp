@@ -1,6 +1,6 @@
 #include "console/ConsoleMap.h"
 
-#include "app/Host.h"
+#include "platform/Host.h"
 #include "text/Cp932.h"
 
 #include <algorithm>

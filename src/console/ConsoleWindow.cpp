@@ -1,7 +1,7 @@
 #include "console/ConsoleWindow.h"
 
-#include "app/AssistantWindows.h"
-#include "app/Settings.h"
+#include "platform/AssistantWindows.h"
+#include "platform/Settings.h"
 #include "console/BandTips.h"
 #include "console/ReportCheck.h"
 #include "keyer/VoicePlayer.h"

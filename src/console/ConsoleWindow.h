@@ -5,9 +5,9 @@
 //
 // Field texts are CP932 bytes like the record they become; status and title
 // texts are UTF-8 for display.
-#include "app/Host.h"
-#include "app/Messages.h"
-#include "app/KeyEvent.h"
+#include "platform/Host.h"
+#include "platform/Messages.h"
+#include "platform/KeyEvent.h"
 #include "console/ConsoleMap.h"
 #include "console/MessageMemories.h"
 #include "console/OperatorList.h"

@@ -1,6 +1,6 @@
 #include "console/MemoryBar.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "console/MessageMemories.h"
 #include "text/Cp932.h"
 

@@ -1,6 +1,6 @@
 #include "console/MessageMemories.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/QsoCodes.h"
 
 namespace hanto {

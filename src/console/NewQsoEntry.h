@@ -2,7 +2,7 @@
 // The QSO edit dialog in insert mode ("新規QSO入力", Ctrl+Q): its start values,
 // the current-time option, its keys and its range checks. The dialog's fields
 // are those of QsoEditDialog; this object changes them as the keys ask.
-#include "app/KeyEvent.h"
+#include "platform/KeyEvent.h"
 #include "log/DocumentDialogs.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "contest/CheckWindows.h"
 
-#include "app/Messages.h"
+#include "platform/Messages.h"
 #include "contest/CallsignIndex.h"
 #include "contest/Tally.h"
 #include "log/CQso.h"

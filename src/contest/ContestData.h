@@ -1,7 +1,7 @@
 #pragma once
 // The log's contest data (header values), its dialog and its import from a
 // zLog for Windows binary file.
-#include "app/Host.h"
+#include "platform/Host.h"
 #include "log/LogHeader.h"
 
 #include <string>

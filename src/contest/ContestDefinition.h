@@ -1,6 +1,6 @@
 #pragma once
 // Contest definition files ("dat/*.cfg") and the sent-number template.
-#include "app/AppPaths.h"
+#include "platform/AppPaths.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "contest/MultiplierWindow.h"
 
-#include "app/Messages.h"
+#include "platform/Messages.h"
 #include "contest/Tally.h"
 #include "text/Cp932.h"
 

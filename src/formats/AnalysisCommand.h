@@ -1,7 +1,7 @@
 #pragma once
 // "交信データの解析": the analysis settings dialog and the preparation of the
 // log. Texts are UTF-8 as shown.
-#include "app/Host.h"
+#include "platform/Host.h"
 
 #include <array>
 #include <string>

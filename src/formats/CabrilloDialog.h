@@ -1,7 +1,7 @@
 #pragma once
 // The dialog "Cabriloフォーマットファイル作成" that collects the Cabrillo header
 // values before the Cabrillo export. Texts are UTF-8 as shown.
-#include "app/Host.h"
+#include "platform/Host.h"
 
 #include <array>
 #include <string>

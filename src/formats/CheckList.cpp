@@ -1,6 +1,6 @@
 #include "formats/CheckList.h"
 
-#include "app/Host.h"
+#include "platform/Host.h"
 #include "formats/CheckListDialog.h"
 #include "formats/TextOutput.h"
 #include "io/FileIo.h"

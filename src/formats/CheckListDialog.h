@@ -1,6 +1,6 @@
 #pragma once
 // The dialog "重複ﾁｪｯｸﾘｽﾄの設定" of the duplicate check list. Texts are UTF-8.
-#include "app/Host.h"
+#include "platform/Host.h"
 
 namespace hanto {
 

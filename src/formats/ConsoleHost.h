@@ -1,7 +1,7 @@
 #pragma once
 // A Host for command-line tools: messages go to a text stream, questions are
 // answered with OK / Yes, dialogs are cancelled, nothing waits for a person.
-#include "app/Host.h"
+#include "platform/Host.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 #include "formats/ConvertCommand.h"
 
-#include "app/AppPaths.h"
-#include "app/Settings.h"
+#include "platform/AppPaths.h"
+#include "platform/Settings.h"
 #include "formats/ConsoleHost.h"
 #include "formats/ExportFlow.h"
 #include "log/CHantoDoc.h"

@@ -1,6 +1,6 @@
 #include "formats/ExportFlow.h"
 
-#include "app/Host.h"
+#include "platform/Host.h"
 #include "formats/CabrilloDialog.h"
 #include "formats/CabrilloWriter.h"
 #include "formats/HamlogWriters.h"

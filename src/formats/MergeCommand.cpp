@@ -1,6 +1,6 @@
 #include "formats/MergeCommand.h"
 
-#include "app/Host.h"
+#include "platform/Host.h"
 #include "formats/TextOutput.h"
 #include "log/CHantoDoc.h"
 #include "log/SortOrders.h"

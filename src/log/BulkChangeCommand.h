@@ -1,7 +1,7 @@
 #pragma once
 // "選択されたQSO行の一括変更": one change applied to every selected QSO, limited
 // to one band and/or one mode if asked. Texts are UTF-8 as typed.
-#include "app/Host.h"
+#include "platform/Host.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "log/CHantoDoc.h"
 
-#include "app/Host.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "platform/Host.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
 #include "contest/ContestDefinition.h"
 #include "formats/ExportFlow.h"
 #include "formats/LogReaders.h"

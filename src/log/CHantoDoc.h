@@ -1,7 +1,7 @@
 #pragma once
 // The log document: the ordered QSO list and everything derived from it, the
 // header values of the log file, the operator's profile, and the file commands.
-#include "app/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "contest/Tally.h"
 #include "formats/CabrilloHeader.h"
 #include "log/CQso.h"

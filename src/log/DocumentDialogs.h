@@ -1,6 +1,6 @@
 #pragma once
 // Dialog models of the log document's commands. Texts are UTF-8 as shown.
-#include "app/Host.h"
+#include "platform/Host.h"
 
 #include <cstdint>
 #include <functional>

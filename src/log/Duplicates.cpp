@@ -1,6 +1,6 @@
 #include "log/Duplicates.h"
 
-#include "app/Host.h"
+#include "platform/Host.h"
 #include "contest/Tally.h"
 #include "log/CHantoDoc.h"
 #include "log/SortOrders.h"

@@ -1,6 +1,6 @@
 #include "log/InsertQsoCommand.h"
 
-#include "app/Host.h"
+#include "platform/Host.h"
 #include "console/NewQsoEntry.h"
 #include "log/CHantoDoc.h"
 #include "log/DocumentDialogs.h"

@@ -1,6 +1,6 @@
 #include "log/LogFormatDetect.h"
 
-#include "app/Host.h"
+#include "platform/Host.h"
 #include "log/BinaryLog.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "log/LogViewCommands.h"
 
-#include "app/Host.h"
+#include "platform/Host.h"
 #include "log/CHantoDoc.h"
 #include "text/Cp932.h"
 

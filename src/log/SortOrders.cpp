@@ -1,6 +1,6 @@
 #include "log/SortOrders.h"
 
-#include "app/Host.h"
+#include "platform/Host.h"
 #include "log/CHantoDoc.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The console's fields, keys, commit steps, reports and status bar.
 #include "ConsoleFixture.h"
 
-#include "app/AssistantWindows.h"
+#include "platform/AssistantWindows.h"
 #include "console/ReportCheck.h"
 
 namespace hanto::test {

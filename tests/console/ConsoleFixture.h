@@ -5,9 +5,9 @@
 #include "FakeHost.h"
 #include "TempDir.h"
 
-#include "app/KeyEvent.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "platform/KeyEvent.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
 #include "console/ConsoleWindow.h"
 
 #include <gtest/gtest.h>

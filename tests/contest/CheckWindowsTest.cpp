@@ -1,7 +1,7 @@
 // The check-callsign window with its dupe rule, and the check-multiplier window.
 #include "QsoFactory.h"
 
-#include "app/Messages.h"
+#include "platform/Messages.h"
 #include "contest/CallsignIndex.h"
 #include "contest/CheckWindows.h"
 #include "contest/Tally.h"

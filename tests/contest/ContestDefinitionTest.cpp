@@ -2,7 +2,7 @@
 #include "contest/ContestDefinition.h"
 #include "FakeHost.h"
 #include "TempDir.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/BinaryLog.h"
 #include "log/CHantoDoc.h"
 #include "log/DocumentDialogs.h"

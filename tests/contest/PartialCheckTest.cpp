@@ -1,7 +1,7 @@
 // The partial-callsign pattern, the two partial windows and the quiet lookup.
 #include "QsoFactory.h"
 
-#include "app/Messages.h"
+#include "platform/Messages.h"
 #include "contest/CallsignIndex.h"
 #include "contest/PartialCheck.h"
 #include "contest/Tally.h"

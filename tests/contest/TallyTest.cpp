@@ -2,7 +2,7 @@
 #include "contest/Tally.h"
 #include "FakeHost.h"
 #include "TempDir.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 #include "QsoFactory.h"
 

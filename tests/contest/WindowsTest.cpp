@@ -1,7 +1,7 @@
 #include "contest/MultiplierWindow.h"
 #include "contest/ScoreWindow.h"
 #include "contest/Tally.h"
-#include "app/Messages.h"
+#include "platform/Messages.h"
 #include "text/Cp932.h"
 #include "QsoFactory.h"
 

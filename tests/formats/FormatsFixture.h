@@ -1,6 +1,6 @@
 #pragma once
 // A document in a temporary folder with a scripted host, for the file commands.
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 
 #include "FakeHost.h"

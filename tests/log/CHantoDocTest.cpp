@@ -1,5 +1,5 @@
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
 #include "log/BinaryLog.h"
 #include "log/CHantoDoc.h"
 #include "log/DocumentDialogs.h"

@@ -6,7 +6,7 @@
 #include "TempDir.h"
 
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "FakeHost.h"
 #include "TempDir.h"
 
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
 #include "app/settings/CHntPropertySheet.h"
 
 #include <gtest/gtest.h>

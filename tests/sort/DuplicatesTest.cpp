@@ -3,7 +3,7 @@
 #include "contest/Tally.h"
 #include "FakeHost.h"
 #include "TempDir.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 #include "../contest/QsoFactory.h"
 

@@ -1,7 +1,7 @@
 #include "log/SortOrders.h"
 #include "FakeHost.h"
 #include "TempDir.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 #include "../contest/QsoFactory.h"
 

@@ -4,7 +4,7 @@
 #include "FakeHost.h"
 #include "TempDir.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 
 #include <cstdint>

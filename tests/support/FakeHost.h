@@ -1,7 +1,7 @@
 #pragma once
 // A scripted Host for tests: answers are queued in advance, every message and
 // dialog is recorded, timers fire when the test says so, the clock is settable.
-#include "app/Host.h"
+#include "platform/Host.h"
 
 #include <deque>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // A main frame stand-in that records every message sent or posted to it, and
 // keeps posted tasks for the test to run.
-#include "app/Messages.h"
+#include "platform/Messages.h"
 
 #include <functional>
 #include <vector>

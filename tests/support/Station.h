@@ -7,9 +7,9 @@
 #include "FakeHost.h"
 #include "TempDir.h"
 
-#include "app/KeyEvent.h"
+#include "platform/KeyEvent.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 
 #include <filesystem>

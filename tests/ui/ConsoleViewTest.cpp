@@ -1,6 +1,6 @@
 #include "ConsoleMapView.h"
 #include "ConsoleView.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 
 #include "FakeHost.h"
 #include "RecordingSink.h"

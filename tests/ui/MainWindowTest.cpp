@@ -2,7 +2,7 @@
 #include "LogView.h"
 #include "MainWindow.h"
 #include "QtHost.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 #include "text/Cp932.h"
 

@@ -8,7 +8,7 @@
 #include "MainWindow.h"
 #include "RowListWindow.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "log/CHantoDoc.h"
 
 #include "FakeHost.h"

@@ -4,7 +4,7 @@
 #include "SettingsPageViews.h"
 #include "SettingsSheetView.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "app/settings/CHntPropertySheet.h"
 #include "text/Cp932.h"
 

@@ -2,7 +2,7 @@
 // The settings page "カテゴリー": the contest chosen from the definition files of
 // the data folder, and the category texts. A choice is not kept as a parsed
 // definition: its values become plain "Category" settings.
-#include "app/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "app/settings/SettingsPage.h"
 #include "contest/ContestDefinition.h"
 

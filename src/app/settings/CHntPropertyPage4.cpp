@@ -1,7 +1,7 @@
 #include "app/settings/CHntPropertyPage4.h"
 
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
 #include "text/Cp932.h"
 
 namespace hanto {

@@ -1,7 +1,7 @@
 #include "app/settings/CHntPropertyPage6.h"
 
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
 
 namespace hanto {
 

@@ -1,8 +1,8 @@
 #include "app/settings/CHntPropertySheet.h"
 
-#include "app/Host.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "platform/Host.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
 
 namespace hanto {
 

@@ -4,7 +4,7 @@
 // shown; Apply, OK and Cancel decide which pages write them. The sheet itself
 // never interprets a value: the pages post UM_SETTINGS_CHANGED and the main
 // frame re-reads what changed.
-#include "app/AppPaths.h"
+#include "platform/AppPaths.h"
 #include "app/settings/CHntPropertyPage1.h"
 #include "app/settings/CHntPropertyPage2.h"
 #include "app/settings/CHntPropertyPage3.h"

@@ -2,7 +2,7 @@
 // The ten assistant windows around the log: their numbers, titles, commands,
 // settings keys, dialog ids and help pages, and the state the main frame keeps
 // for each (they are created once and only hidden when closed).
-#include "app/WindowGeometry.h"
+#include "platform/WindowGeometry.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "app/FrequencyText.h"
+#include "platform/FrequencyText.h"
 
 namespace hanto {
 

@@ -2,7 +2,7 @@
 // The main frame's queue of posted messages. Any thread may post; the GUI thread
 // drains it. A wake-up callback lets the shell schedule a drain on its own event
 // loop (it must not call back into the queue while holding its own locks).
-#include "app/Messages.h"
+#include "platform/Messages.h"
 
 #include <chrono>
 #include <condition_variable>

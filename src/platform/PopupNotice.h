@@ -2,7 +2,7 @@
 // The small pop-up notice (urgent chat, QSY requests): a title, a text and a
 // lifetime in seconds counted down once a second, then it closes. It never
 // takes the focus.
-#include "app/Host.h"
+#include "platform/Host.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "app/SystemLog.h"
+#include "platform/SystemLog.h"
 
 #include <cstdio>
 

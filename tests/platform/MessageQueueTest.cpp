@@ -1,6 +1,6 @@
 // The main frame's queue: posts from many threads arrive, each thread's in order.
-#include "app/FrequencyText.h"
-#include "app/MessageQueue.h"
+#include "platform/FrequencyText.h"
+#include "platform/MessageQueue.h"
 
 #include <gtest/gtest.h>
 

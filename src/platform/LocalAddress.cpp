@@ -1,4 +1,4 @@
-#include "app/LocalAddress.h"
+#include "platform/LocalAddress.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

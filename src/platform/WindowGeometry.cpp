@@ -1,6 +1,6 @@
-#include "app/WindowGeometry.h"
+#include "platform/WindowGeometry.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 
 #include <cstdio>
 

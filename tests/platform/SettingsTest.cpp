@@ -1,8 +1,8 @@
-#include "app/AppPaths.h"
-#include "app/Settings.h"
-#include "app/SingleInstance.h"
-#include "app/SystemLog.h"
-#include "app/WindowGeometry.h"
+#include "platform/AppPaths.h"
+#include "platform/Settings.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemLog.h"
+#include "platform/WindowGeometry.h"
 #include "text/Cp932.h"
 
 #include "TempDir.h"

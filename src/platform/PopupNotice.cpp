@@ -1,6 +1,6 @@
-#include "app/PopupNotice.h"
+#include "platform/PopupNotice.h"
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 
 namespace hanto {
 

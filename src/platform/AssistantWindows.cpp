@@ -1,6 +1,6 @@
-#include "app/AssistantWindows.h"
+#include "platform/AssistantWindows.h"
 
-#include "app/Messages.h"
+#include "platform/Messages.h"
 
 namespace hanto {
 
