@@ -413,11 +413,17 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
         mergeIndex_ = std::make_unique<MergeIndex>(qsos_);
     switch (format) {
     case kFormatZlogBinary: readBinaryLog(*bytes, mode); break;
-    case kFormatZlogWinText: addTextLog(readWinTextLog(*bytes), mode); break;
-    case kFormatZlogDosText:
-        addTextLog(readDosTextLog(*bytes, localYearOfModification(path)), mode);
+    case kFormatZlogWinText:
+        addTextLog([&](const QsoSink& add) { return readWinTextLog(*bytes, add); }, mode);
         break;
-    case kFormatCabrillo: addTextLog(readCabrilloLog(*bytes), mode); break;
+    case kFormatZlogDosText: {
+        const int year = localYearOfModification(path);
+        addTextLog([&](const QsoSink& add) { return readDosTextLog(*bytes, year, add); }, mode);
+        break;
+    }
+    case kFormatCabrillo:
+        addTextLog([&](const QsoSink& add) { return readCabrilloLog(*bytes, add); }, mode);
+        break;
     default: break;
     }
     mergeIndex_.reset();
@@ -439,18 +445,17 @@ void CHantoDoc::addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode)
         mergeIndex_->add(added);
 }
 
-void CHantoDoc::addTextLog(TextLogContents&& read, LoadMode mode)
+void CHantoDoc::addTextLog(const TextLogReader& read, LoadMode mode)
 {
-    qsos_.reserve(qsos_.size() + read.qsos.size());
-    for (CQso& q : read.qsos)
-        addLoadedQso(std::make_unique<CQso>(std::move(q)), mode);
+    TextLogHeader found = read(
+        [this, mode](CQso&& q) { addLoadedQso(std::make_unique<CQso>(std::move(q)), mode); });
     // An appended or merged file's header must not replace the open log's own values.
     if (mode != LoadMode::Open)
         return;
-    if (read.stationCallsign)
-        header.stationCallsign = std::move(*read.stationCallsign);
-    if (read.contestName)
-        header.contestName = std::move(*read.contestName);
+    if (found.stationCallsign)
+        header.stationCallsign = std::move(*found.stationCallsign);
+    if (found.contestName)
+        header.contestName = std::move(*found.contestName);
 }
 
 void CHantoDoc::readBinaryLog(std::string_view bytes, LoadMode mode)

@@ -131,9 +131,10 @@ public:
     // Adds a QSO read from a file: in merge mode only when the log does not
     // already hold an equal QSO (QSOs added earlier in the same merge count).
     void addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode);
-    // Adds what a text reader found; its header values replace the log's own
-    // only when the file is opened.
-    void addTextLog(TextLogContents&& read, LoadMode mode);
+    // Runs a text reader into the log; the header values it found replace the
+    // log's own only when the file is opened.
+    using TextLogReader = std::function<TextLogHeader(const QsoSink&)>;
+    void addTextLog(const TextLogReader& read, LoadMode mode);
     void readBinaryLog(std::string_view bytes, LoadMode mode);
     std::string binaryLogBytes() const;
     // Writes `path` in the layout `kind` through a temporary file; on failure
