@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "platform/LocalAddress.h"
+#include "platform/JapanTime.h"
 #include "platform/Settings.h"
 #include "contest/ContestDefinition.h"
 #include "log/CHantoDoc.h"
@@ -459,7 +460,7 @@ void CMainFrame::deferredSave()
 
 void CMainFrame::clockTick()
 {
-    const std::tm tm = localNow(host_.now());
+    const std::tm tm = japanCalendar(host_.now());
     char buf[40];
     std::strftime(buf, sizeof buf, status_.timeOnly ? "%H:%M:%S" : "%Y/%m/%d %H:%M:%S", &tm);
     status_.clock = buf;

@@ -3,6 +3,7 @@
 // the contest start-up and the settings groups.
 #include "app/MainFrame.h"
 
+#include "platform/JapanTime.h"
 #include "platform/Settings.h"
 #include "console/OperatorList.h"
 #include "contest/ContestDefinition.h"
@@ -21,15 +22,6 @@
 
 namespace hanto {
 namespace {
-
-// The document stores the wall-clock time as entered, as if it were UTC.
-void setLocalTime(CQso& q, std::int64_t now)
-{
-    std::time_t t = static_cast<std::time_t>(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    q.setDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-}
 
 } // namespace
 
@@ -59,7 +51,7 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
     bool dupe = false;
     std::unique_ptr<CQso> q = qsoFromConsole(dupe);
     console_.clearAfterLogging();
-    setLocalTime(*q, host_.now());
+    q->time = japanTime(host_.now());
     scoreQso(doc_->tally, *q, dupe);
     if (findExistingQso(doc_->tally, *q)) {
         host_.messageBox(kExistingQso, Buttons::Ok, Icon::Warning);

@@ -1,6 +1,7 @@
 #include "console/ConsoleWindow.h"
 
 #include "platform/AssistantWindows.h"
+#include "platform/JapanTime.h"
 #include "platform/Settings.h"
 #include "console/BandTips.h"
 #include "console/ReportCheck.h"
@@ -380,9 +381,7 @@ void ConsoleWindow::clickStatusBar()
 
 void ConsoleWindow::refreshTitle(bool force)
 {
-    std::time_t now = static_cast<std::time_t>(host_.now());
-    std::tm tm{};
-    localtime_r(&now, &tm);
+    const std::tm tm = japanCalendar(host_.now());
     char clock[40];
     std::strftime(clock, sizeof clock, "%Y/%m/%d %H:%M:%S", &tm);
     if (!force && lastClockText_ == clock)

@@ -85,6 +85,9 @@ public:
     void keyPress(const KeyEvent& event);
     bool keyDown(const KeyEvent& event);
     bool character(char c, bool fromKeyboard);
+    // True when the console's own key table gives the key a meaning where the
+    // focus is now; such keys reach the console before any menu shortcut.
+    bool claimsKey(const KeyEvent& event) const;
     void keyUp(const KeyEvent& event);
     // Text typed or pasted into the focused field at the caret (CP932).
     void insertText(std::string_view text);
@@ -226,6 +229,7 @@ private:
     std::string bandPaneText() const;
     std::string sentNumberPaneText(bool withPower) const;
 
+    bool claimsCtrlKey(const KeyEvent& e) const;
     bool handleCtrlKey(const KeyEvent& e);
     bool handleShiftKey(const KeyEvent& e);
     bool handlePlainKey(const KeyEvent& e);

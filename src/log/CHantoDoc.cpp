@@ -151,6 +151,14 @@ CHantoDoc::~CHantoDoc()
     writeBackSettings();
 }
 
+void CHantoDoc::setFileName(const std::string& name)
+{
+    std::error_code ec;
+    std::filesystem::path absolute = name.empty() ? std::filesystem::path()
+                                                  : std::filesystem::absolute(name, ec);
+    fileName_ = ec || absolute.empty() ? name : absolute.lexically_normal().string();
+}
+
 // ---- the QSO list ----------------------------------------------------------
 
 CQso& CHantoDoc::appendQso(std::unique_ptr<CQso> qso)
@@ -407,7 +415,7 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
     if (mode == LoadMode::Open) {
         clearLog();
         loadProfile();
-        fileName_ = format == kFormatUnreadable ? std::string() : path;
+        setFileName(format == kFormatUnreadable ? std::string() : path);
     }
     if (mode == LoadMode::Merge)
         mergeIndex_ = std::make_unique<MergeIndex>(qsos_);
@@ -502,7 +510,7 @@ bool CHantoDoc::save()
         return false;
     if (!writeBytes(target, kind == SaveKind::ZlogBinary ? binary : logFileBytes(kind), true))
         return false;
-    fileName_ = target;
+    setFileName(target);
     modified_ = false;
     return true;
 }
@@ -523,7 +531,7 @@ bool CHantoDoc::saveAs()
         return false;
     if (!writeLogFile(*path, saveKindForName(*path)))
         return false;
-    fileName_ = *path;
+    setFileName(*path);
     modified_ = false;
     return true;
 }

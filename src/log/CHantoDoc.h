@@ -141,7 +141,9 @@ public:
     bool isModified() const { return modified_; }
     void setModified(bool modified = true) { modified_ = modified; }
     const std::string& fileName() const { return fileName_; }
-    void setFileName(std::string name) { fileName_ = std::move(name); }
+    // The name is kept absolute: it is stored as the last log and in the recent
+    // list, and the program may be started from another folder next time.
+    void setFileName(const std::string& name);
     bool isUntitled() const { return fileName_.empty(); }
 
     // Empties the log (list, totals, header), as New does, without asking.
