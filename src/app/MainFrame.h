@@ -204,6 +204,8 @@ private:
     void showSaved();
     void noteNewStation(std::size_t stationsBefore, const CQso& added);
     void refreshMultipliers();
+    // Runs the dupe check for the console's callsign on the console's band.
+    void recheckCallsign();
     void sendToNetwork(const std::string& line);
     void writeSystemLog(const std::string& text);
     void refreshViews();

@@ -109,9 +109,9 @@ void CMainFrame::applyNetworkQso(const std::string& line)
     received.txNumber = 0;
     const std::size_t before = doc_->count();
     if (CQso* existing = findExistingQso(doc_->tally, received)) {
-        doc_->countOut(*existing);
+        const std::uint64_t token = doc_->takeOut(*existing);
         *existing = received;
-        doc_->countIn(*existing);
+        doc_->putBack(*existing, token);
         doc_->setModified();
     } else {
         const std::size_t stationsBefore = doc_->tally.callsigns.size();
@@ -145,9 +145,9 @@ void CMainFrame::applyNetworkAfterImage(const std::string& line)
     CQso* q = findImageRecord(CQso::fromLine(netBeforeImage_));
     if (!q)
         return;
-    doc_->countOut(*q);
+    const std::uint64_t token = doc_->takeOut(*q);
     *q = CQso::fromLine(line);
-    doc_->countIn(*q);
+    doc_->putBack(*q, token);
     doc_->setModified();
     refreshViews();
     if (doc_->save())

@@ -200,9 +200,9 @@ void CHantoDoc::deleteQso(std::size_t index)
 void CHantoDoc::changeQso(std::size_t index, const std::function<void(CQso&)>& change)
 {
     CQso& q = *qsos_.at(index);
-    countOut(q);
+    const std::uint64_t token = takeOut(q);
     change(q);
-    countIn(q);
+    putBack(q, token);
     modified_ = true;
     verifyTally();
 }
@@ -214,7 +214,7 @@ bool CHantoDoc::editQso(std::size_t index)
     CQso& q = *qsos_[index];
     if (q.isLocked())
         return false;
-    countOut(q);
+    const std::uint64_t token = takeOut(q);
     auto notify = [this, &q](int code) {
         if (frame_)
             frame_->sendMessage(UM_LOG_EDITED, reinterpret_cast<std::intptr_t>(&q), code);
@@ -277,7 +277,7 @@ bool CHantoDoc::editQso(std::size_t index)
             break;
         }
     }
-    countIn(q);
+    putBack(q, token);
     notify(accepted ? 1 : -1);
     updateAllViews();
     return accepted;
@@ -306,9 +306,9 @@ void CHantoDoc::copyNumberToMulti(int cutTail, bool digitsOnly)
             number.resize(n);
         }
         // Counted out and back in, so the multiplier totals follow the new texts.
-        countOut(*q);
+        const std::uint64_t token = takeOut(*q);
         q->multi1 = number;
-        countIn(*q);
+        putBack(*q, token);
     }
     modified_ = true;
 }

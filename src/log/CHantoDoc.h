@@ -83,6 +83,9 @@ public:
     // leaves it or changes in place is counted out before.
     void countIn(CQso& qso) { tally.countIn(qso); }
     void countOut(CQso& qso) { tally.countOut(qso); }
+    // A QSO changed in place: taken out before, put back after with the token.
+    std::uint64_t takeOut(CQso& qso) { return tally.takeOut(qso); }
+    void putBack(CQso& qso, std::uint64_t token) { tally.putBack(qso, token); }
 
     CQso& appendQso(std::unique_ptr<CQso> qso);
     // Inserts so that the new QSO becomes row `index` (0 = first).
