@@ -151,11 +151,16 @@ bool ConsoleWindow::inOperatorOrMemo() const
 }
 
 // What each edit control lets in: upper case for the callsign and number, digits
-// for the reports, a length limit for the reports and the memo.
+// for the reports, a length limit for the callsign, the reports and the memo. A
+// callsign is at most what the record holds (a pasted page would otherwise be
+// looked up on every key); a console command after "," may be longer.
 std::string ConsoleWindow::filtered(ConsoleField f, std::string text) const
 {
     switch (f) {
-    case ConsoleField::Callsign:
+    case ConsoleField::Callsign: {
+        std::string call = upper(std::move(text));
+        return text::cutToBytes(call, call.starts_with(',') ? kCommandLimit : kCallsignLimit);
+    }
     case ConsoleField::ReceivedNumber: return upper(std::move(text));
     case ConsoleField::SentRst:
     case ConsoleField::ReceivedRst: return digitsOnly(std::move(text)).substr(0, kRstLimit);

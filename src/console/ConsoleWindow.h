@@ -54,6 +54,8 @@ public:
     static constexpr std::int64_t kDoubleEscapeMs = 200;
     static constexpr const char* kCallsignCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ/0123456789";
     static constexpr std::size_t kMemoLimit = 64;
+    static constexpr std::size_t kCallsignLimit = 12;   // the record's callsign capacity
+    static constexpr std::size_t kCommandLimit = 64;
     static constexpr std::size_t kRstLimit = 3;
     // Colours the view uses (0xRRGGBB): the callsign field of a dupe, worked map areas.
     static constexpr unsigned kDupeBackground = 0xFFC0C0;
