@@ -411,6 +411,9 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
         return false;
     }
     BusyCursor busy(host_);
+    // Temporaries of a save that died with the program are of no use to anyone.
+    if (mode == LoadMode::Open)
+        io::removeStaleTemporaries(path);
     int format = detectLogFormat(*bytes, path, host_);
     if (mode == LoadMode::Open) {
         clearLog();
