@@ -3,8 +3,8 @@
 #include "FakeHost.h"
 #include "TempDir.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
-#include "log/DocumentDialogs.h"
+#include "document/CHantoDoc.h"
+#include "document/DocumentDialogs.h"
 #include "QsoFactory.h"
 
 #include <gtest/gtest.h>

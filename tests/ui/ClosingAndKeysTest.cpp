@@ -6,7 +6,7 @@
 #include "ConsoleView.h"
 #include "MainWindow.h"
 #include "app/MainFrame.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "platform/Settings.h"
 
 #include "FakeHost.h"
