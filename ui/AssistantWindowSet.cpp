@@ -85,7 +85,7 @@ void AssistantWindowSet::render()
         if (w->isVisible() != visible)
             w->setVisible(visible);
     }
-    int active = frame_.activeWindow();
+    int active = frame_.takeActivationRequest();
     if (active >= 0 && windows_[static_cast<std::size_t>(active)]->isVisible() &&
         !windows_[static_cast<std::size_t>(active)]->isActiveWindow()) {
         windows_[static_cast<std::size_t>(active)]->raise();
@@ -122,6 +122,12 @@ void AssistantWindowSet::renderPopup()
         popup_->move(x, y);
         popup_->show();
     }
+}
+
+void AssistantWindowSet::hidePopup()
+{
+    if (popup_)
+        popup_->hide();
 }
 
 void AssistantWindowSet::applyPlacements()

@@ -30,6 +30,7 @@ public:
     void applyPlacements();
     // Copies the on-screen placements into the frame before it stores them.
     void storePlacements();
+    void hidePopup();
 
     ConsoleView* console() const { return console_; }
     RowListWindow* list(int number) const;

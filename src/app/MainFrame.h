@@ -98,6 +98,9 @@ public:
     void createWindows();
     // The operator closes the program: the questions; false cancels closing.
     bool close();
+    // The session ends without anyone to answer (logout, shutdown, a signal):
+    // the network ends and a modified log is saved, no questions asked.
+    void endSession();
     // Stores placements and settings of the frame and every window.
     void destroy();
     void minimized();
@@ -141,6 +144,10 @@ public:
     // The window that has the focus: 0..9, or -1 for the main frame and its logs.
     int activeWindow() const { return activeWindow_; }
     void setActiveWindow(int number) { activeWindow_ = number; }
+    // The window the operator or a command asked to bring forward since the
+    // last call (-1 for none). Drawing the windows must not activate anything
+    // else: the clock redraws every second and would steal the keyboard.
+    int takeActivationRequest();
     bool settingsWindowOpen() const { return settingsOpen_; }
     const SystemLog& systemLog() const { return systemLog_; }
     const std::string& frequencyText() const { return frequencyText_; }
@@ -197,6 +204,8 @@ private:
     void showSaved();
     void noteNewStation(std::size_t stationsBefore, const CQso& added);
     void refreshMultipliers();
+    // Runs the dupe check for the console's callsign on the console's band.
+    void recheckCallsign();
     void sendToNetwork(const std::string& line);
     void writeSystemLog(const std::string& text);
     void refreshViews();
@@ -252,6 +261,7 @@ private:
     WindowGeometry mainGeometry_{0, 0, 0, 0, 1};
     std::vector<int> hiddenByMinimise_;
     int activeWindow_ = -1;
+    bool activationRequested_ = false;
     bool settingsOpen_ = false;
     bool created_ = false;
 
