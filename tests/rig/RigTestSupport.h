@@ -22,6 +22,12 @@ public:
     }
     void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override { queue.post({id, w, l, {}, {}}); }
     void postTextMessage(Message m) override { queue.post(std::move(m)); }
+    void postTask(std::function<void()> task) override
+    {
+        Message m;
+        m.task = std::move(task);
+        queue.post(std::move(m));
+    }
 
     // Moves what has arrived into `seen`.
     void drain()
