@@ -85,9 +85,11 @@ TEST_P(RigFamilies, RadioChangesReachTheHubOncePerChange)
     auto modes = sink.values(UM_MODE_CHANGED);
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.front(), 1);
-    for (const auto& m : sink.seen)
-        if (m.id == UM_FREQUENCY || m.id == UM_BAND_CHANGED || m.id == UM_MODE_CHANGED)
+    for (const auto& m : sink.seen) {
+        if (m.id == UM_FREQUENCY || m.id == UM_BAND_CHANGED || m.id == UM_MODE_CHANGED) {
             EXPECT_EQ(m.wParam, kDialogBandMap);
+        }
+    }
     EXPECT_NE(session.view().current.find("21.050.00"), std::string::npos) << session.view().current;
 }
 
