@@ -15,6 +15,7 @@ class Settings;
 
 namespace hanto::ui {
 
+class BandMapView;
 class ConsoleView;
 class RowListWindow;
 
@@ -32,6 +33,7 @@ public:
     void storePlacements();
 
     ConsoleView* console() const { return console_; }
+    BandMapView* bandMap() const { return bandMap_; }
     RowListWindow* list(int number) const;
     QWidget* window(int number) const { return windows_[static_cast<std::size_t>(number)]; }
 
@@ -43,6 +45,7 @@ private:
     QWidget* owner_;
     QLabel* popup_ = nullptr;
     ConsoleView* console_ = nullptr;
+    BandMapView* bandMap_ = nullptr;
     std::array<QWidget*, 10> windows_{};
     bool rendering_ = false;
 };
