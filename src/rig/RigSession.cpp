@@ -81,6 +81,10 @@ void RigSession::setMessageHandler(std::function<void(const std::string&)> handl
     messageHandler_ = std::move(handler);
 }
 void RigSession::setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
+void RigSession::setReadingHandler(std::function<void(double, int, int)> handler)
+{
+    readingHandler_ = std::move(handler);
+}
 
 int RigSession::model() const
 {
@@ -450,6 +454,8 @@ void RigSession::report(double hz, int rigMode, int vfoIndex)
 {
     if (!(hz >= 0) || rigMode < 0 || vfoIndex < 0)
         return;
+    if (readingHandler_)
+        readingHandler_(hz, rigMode, vfoIndex);
     if (vfoIndex < 2)
         vfoText_[vfoIndex] = rigDisplayText(hz, rigModeName(rigMode));
     auto band = bandOfKhz(hz / 1000.0);

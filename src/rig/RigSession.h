@@ -73,6 +73,8 @@ public:
     void setMessageHandler(std::function<void(const std::string&)> handler);
     // Called on the I/O thread when a reading changed what the window shows.
     void setChangeHandler(std::function<void()> handler);
+    // Every reading the parsers hand over, on the I/O thread (hanto-rig).
+    void setReadingHandler(std::function<void(double hz, int rigMode, int vfoIndex)> handler);
 
     // Stops any running link and starts one with `config` (a port name of "COM0"
     // starts nothing). The port is opened on the I/O thread.
@@ -143,6 +145,7 @@ private:
     PortOpener opener_;
     std::function<void(const std::string&)> messageHandler_;
     std::function<void()> changeHandler_;
+    std::function<void(double, int, int)> readingHandler_;
     std::filesystem::path rigLogFile_;
 
     mutable std::mutex mutex_;
