@@ -64,6 +64,7 @@ BandMapView::BandMapView(BandMapWindow& model, QWidget* parent)
     list_->setColumnCount(4);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->header()->setStretchLastSection(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setContextMenuPolicy(Qt::NoContextMenu);   // the window's own menu opens instead
     list_->installEventFilter(this);
     layout->addWidget(list_, 1);
