@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libhidapi-dev portaudio19-dev libsndfile1-dev
   xvfb xauth fonts-ipafont-gothic openbox xdotool wmctrl
+  libhamlib-utils
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "AssistantWindowSet.h"
 
+#include "BandMapView.h"
 #include "ConsoleView.h"
 #include "RowListWindow.h"
 #include "app/MainFrame.h"
@@ -26,7 +27,16 @@ AssistantWindowSet::AssistantWindowSet(CMainFrame& frame, const Settings& settin
 {
     console_ = new ConsoleView(frame_.console(), owner);
     windows_[kWindowConsole] = console_;
+    bandMap_ = new BandMapView(frame_.bandMap(), owner);
+    windows_[kWindowBandMap] = bandMap_;
+    bandMap_->onKey = [this](const KeyEvent& key) { return frame_.assistantKey(kWindowBandMap, key); };
+    bandMap_->onVisibilityChanged = [this](bool visible) {
+        if (!rendering_ && frame_.window(kWindowBandMap).visible != visible)
+            frame_.showWindow(kWindowBandMap, visible);
+    };
     for (int n = 1; n < kAssistantWindowCount; ++n) {
+        if (n == kWindowBandMap)
+            continue;
         auto* view = new RowListWindow(QString::fromUtf8(kAssistantWindows[static_cast<std::size_t>(n)].title),
                                        owner);
         windows_[static_cast<std::size_t>(n)] = view;
@@ -60,7 +70,9 @@ AssistantWindowSet::~AssistantWindowSet() = default;
 
 RowListWindow* AssistantWindowSet::list(int number) const
 {
-    return number > 0 ? static_cast<RowListWindow*>(windows_[static_cast<std::size_t>(number)]) : nullptr;
+    if (number <= 0 || number >= kAssistantWindowCount)
+        return nullptr;
+    return qobject_cast<RowListWindow*>(windows_[static_cast<std::size_t>(number)]);
 }
 
 void AssistantWindowSet::render()
@@ -78,6 +90,7 @@ void AssistantWindowSet::render()
     fillList(list(kWindowCheckMulti), frame_.checkMultiplierWindow());
     list(kWindowCheckCall)->selectRow(frame_.checkCallsignWindow().selectedRow);
     list(kWindowCheckMulti)->selectRow(frame_.checkMultiplierWindow().selectedRow);
+    bandMap_->render();
     renderPopup();
     for (int n = 0; n < kAssistantWindowCount; ++n) {
         QWidget* w = windows_[static_cast<std::size_t>(n)];

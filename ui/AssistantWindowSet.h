@@ -15,6 +15,7 @@ class Settings;
 
 namespace hanto::ui {
 
+class BandMapView;
 class ConsoleView;
 class RowListWindow;
 
@@ -33,6 +34,7 @@ public:
     void hidePopup();
 
     ConsoleView* console() const { return console_; }
+    BandMapView* bandMap() const { return bandMap_; }
     RowListWindow* list(int number) const;
     QWidget* window(int number) const { return windows_[static_cast<std::size_t>(number)]; }
 
@@ -44,6 +46,7 @@ private:
     QWidget* owner_;
     QLabel* popup_ = nullptr;
     ConsoleView* console_ = nullptr;
+    BandMapView* bandMap_ = nullptr;
     std::array<QWidget*, 10> windows_{};
     bool rendering_ = false;
 };

@@ -19,6 +19,7 @@
 #include "contest/MultiplierWindow.h"
 #include "contest/PartialCheck.h"
 #include "contest/ScoreWindow.h"
+#include "rig/BandMapWindow.h"
 
 #include <array>
 #include <functional>
@@ -138,6 +139,7 @@ public:
     CheckMultiplierWindow& checkMultiplierWindow() { return checkMulti_; }
     MemoryBar& memoryBar() { return memoryBar_; }
     PopupNotice& popup() { return popup_; }
+    BandMapWindow& bandMap() { return bandMap_; }
     const MainStatusBar& statusBar() const { return status_; }
     WindowState& window(int number) { return windows_.at(static_cast<std::size_t>(number)); }
     WindowGeometry& mainGeometry() { return mainGeometry_; }
@@ -256,6 +258,7 @@ private:
     CallsignIndex callsignIndex_;
     MemoryBar memoryBar_;
     PopupNotice popup_;
+    BandMapWindow bandMap_;
     MainStatusBar status_;
     std::array<WindowState, kAssistantWindowCount> windows_{};
     WindowGeometry mainGeometry_{0, 0, 0, 0, 1};

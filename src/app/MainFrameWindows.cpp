@@ -34,6 +34,8 @@ void CMainFrame::createWindows()
         // Without a stored placement only the console shows, so that a first
         // start has somewhere to type.
         w.visible = w.geometry ? w.geometry->visible != 0 : n == kWindowConsole;
+        if (n == kWindowBandMap)
+            bandMap_.create(paths_.system(), static_cast<std::time_t>(host_.now()));
         if (n == kWindowConsole) {
             console_.create();
             // The map is read once; its problems are worth a message only when
@@ -95,6 +97,7 @@ void CMainFrame::destroy()
     }
     console_.close();
     popup_.close();
+    bandMap_.destroy();
 }
 
 void CMainFrame::showWindow(int number, bool show)
@@ -130,7 +133,8 @@ std::intptr_t CMainFrame::onFocusWindow(const Message& m)
     int number = -1;
     if (m.wParam >= 0 && m.wParam < kAssistantWindowCount)
         number = static_cast<int>(m.wParam);
-    else if (m.wParam == kDialogConsole || m.wParam == kDialogKeying || m.wParam == kDialogNetwork)
+    else if (m.wParam == kDialogConsole || m.wParam == kDialogKeying || m.wParam == kDialogNetwork ||
+             m.wParam == kDialogBandMap)
         number = *windowNumberOfDialog(static_cast<int>(m.wParam));
     if (number < 0)
         return 0;

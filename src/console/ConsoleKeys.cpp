@@ -2,6 +2,7 @@
 // not typed), and typed characters acted on when they come from the keyboard.
 #include "platform/AssistantWindows.h"
 #include "console/ConsoleWindow.h"
+#include "console/RigCommandText.h"
 
 #include <string_view>
 
@@ -33,6 +34,10 @@ bool ConsoleWindow::keyDown(const KeyEvent& e)
         }
         if (e.is('Z')) {
             frame_.postMessage(UM_FOCUS_WINDOW, kDialogNetwork, kIdNetworkInput);
+            return true;
+        }
+        if (e.is('B')) {
+            frame_.postMessage(UM_FOCUS_WINDOW, kDialogBandMap, kIdBandMapList);
             return true;
         }
     }
@@ -232,6 +237,15 @@ bool ConsoleWindow::character(char c, bool fromKeyboard)
     const bool inNumber = focus_ == ConsoleField::ReceivedNumber;
     switch (c) {
     case ';':
+        // ";" ends a typed rig command ("KFA", "I0700", "VB") without ever
+        // turning a callsign into one; otherwise it commits.
+        if (inCall && isTypedRigCommand(callsign_.text)) {
+            commandText_ = callsign_.text;
+            frame_.postMessage(UM_CONSOLE_COMMAND, 0, 0);
+            setFieldText(ConsoleField::Callsign, "");
+            return true;
+        }
+        [[fallthrough]];
     case '+':
         if (!inCall && !inNumber)
             return false;
