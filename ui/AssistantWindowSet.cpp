@@ -1,6 +1,7 @@
 #include "AssistantWindowSet.h"
 
 #include "ConsoleView.h"
+#include "NetworkView.h"
 #include "RowListWindow.h"
 #include "app/MainFrame.h"
 
@@ -26,7 +27,14 @@ AssistantWindowSet::AssistantWindowSet(CMainFrame& frame, const Settings& settin
 {
     console_ = new ConsoleView(frame_.console(), owner);
     windows_[kWindowConsole] = console_;
-    for (int n = 1; n < kAssistantWindowCount; ++n) {
+    network_ = new NetworkView(owner);
+    windows_[kWindowNetwork] = network_;
+    network_->onKey = [this](const KeyEvent& key) { return frame_.assistantKey(kWindowNetwork, key); };
+    network_->onVisibilityChanged = [this](bool visible) {
+        if (!rendering_ && frame_.window(kWindowNetwork).visible != visible)
+            frame_.showWindow(kWindowNetwork, visible);
+    };
+    for (int n = 1; n < kWindowNetwork; ++n) {
         auto* view = new RowListWindow(QString::fromUtf8(kAssistantWindows[static_cast<std::size_t>(n)].title),
                                        owner);
         windows_[static_cast<std::size_t>(n)] = view;
@@ -60,7 +68,7 @@ AssistantWindowSet::~AssistantWindowSet() = default;
 
 RowListWindow* AssistantWindowSet::list(int number) const
 {
-    return number > 0 ? static_cast<RowListWindow*>(windows_[static_cast<std::size_t>(number)]) : nullptr;
+    return number > 0 && number < kWindowNetwork ? static_cast<RowListWindow*>(windows_[static_cast<std::size_t>(number)]) : nullptr;
 }
 
 void AssistantWindowSet::render()
@@ -78,6 +86,7 @@ void AssistantWindowSet::render()
     fillList(list(kWindowCheckMulti), frame_.checkMultiplierWindow());
     list(kWindowCheckCall)->selectRow(frame_.checkCallsignWindow().selectedRow);
     list(kWindowCheckMulti)->selectRow(frame_.checkMultiplierWindow().selectedRow);
+    network_->render();
     renderPopup();
     for (int n = 0; n < kAssistantWindowCount; ++n) {
         QWidget* w = windows_[static_cast<std::size_t>(n)];

@@ -166,10 +166,9 @@ void NetworkClient::socketClosed()
     if (wasLoggedIn) {
         showMessage(kEndedText);
         writeLog(text::toCp932(kEndedText));
-        showStatus("接続していません。");
         frame_.postMessage(UM_NET_STATE, 0, 0);
     }
-    changed();
+    showStatus("接続していません。");
 }
 
 void NetworkClient::socketReport(const std::string& text)

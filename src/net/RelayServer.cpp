@@ -426,7 +426,8 @@ void RelayServer::greet(CUser& user)
         std::string text;
         {
             std::lock_guard lock(other.lock);
-            if (other.socket == -1)
+            // A user still logging in has no status to show yet.
+            if (other.socket == -1 || other.stationText.empty())
                 continue;
             text = other.stationText;
         }

@@ -82,6 +82,16 @@ bool Socket::connect(const std::string& host, int port)
     return true;
 }
 
+void Socket::adopt(int fd)
+{
+    close();
+    fd_ = fd;
+    connected_ = true;
+    carry_.clear();
+    skipping_ = false;
+    updateWatch();
+}
+
 void Socket::close()
 {
     if (fd_ >= 0) {

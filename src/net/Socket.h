@@ -44,6 +44,8 @@ public:
     // True when connected or connecting; the result arrives as socketConnected()
     // or as an error.
     bool connect(const std::string& host, int port);
+    // Takes over a descriptor that is already connected (a socket pair, say).
+    void adopt(int fd);
     bool puts(std::string_view text);
     std::string gets();
     void close();

@@ -254,6 +254,7 @@ TEST_F(Transfer, DownloadBringsTheServerStationsLogWhole)
     server.doc->appendQso(std::make_unique<CQso>(record("JA2XYZ/1", 1131085900, 2, 0, "OP 2", "  blanks  ")));
     for (int i = 0; i < 200; ++i)
         server.doc->appendQso(std::make_unique<CQso>(record("JA3A" + std::to_string(i), 1131086000 + i, 3, 0, "鈴木 花子", "表示")));
+    server.frame->transferSlice = 50;   // several slices, each from the event loop
     NetStation& asking = *stations[1];
     asking.frame->downloadLog();
     ASSERT_TRUE(run([&] { return asking.doc->count() == server.doc->count(); }));

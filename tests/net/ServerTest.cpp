@@ -90,9 +90,8 @@ TEST_F(Server, GreetsWithNumberTimeAndMembers)
     EXPECT_EQ(second.readLine(), "i MBR 0 " + login(1, "OP0"));
     EXPECT_EQ(second.readLine(), "i MBR 1 " + login(3, "OP1"));
     EXPECT_EQ(server.userCount(), 2);
-    const std::string log = readFile(server.serverLogPath());
-    EXPECT_NE(log.find("OnStart"), std::string::npos);
-    EXPECT_NE(log.find("new user 1"), std::string::npos);
+    EXPECT_TRUE(waitFor([&] { return readFile(server.serverLogPath()).find("new user 1") != std::string::npos; }));
+    EXPECT_NE(readFile(server.serverLogPath()).find("OnStart"), std::string::npos);
 }
 
 TEST_F(Server, RelaysToEveryoneWithTheSendersNumber)
@@ -147,9 +146,8 @@ TEST_F(Server, ByeEndsTheUserAndTheSlotIsReused)
     ASSERT_TRUE(again.connect(port));
     ASSERT_TRUE(again.send(login(2, "OP9")));
     EXPECT_EQ(again.readLine(), "i UID 0\r\n");
-    const std::string userLog = readFile(server.userLogPath());
-    EXPECT_NE(userLog.find("left."), std::string::npos);
-    EXPECT_EQ(userLog.find('\t'), std::string::npos);   // tabs are blanks in the user log
+    EXPECT_TRUE(waitFor([&] { return readFile(server.userLogPath()).find("left.") != std::string::npos; }));
+    EXPECT_EQ(readFile(server.userLogPath()).find('\t'), std::string::npos);   // tabs are blanks in the user log
 }
 
 TEST_F(Server, TheTwentyFirstGetsErr)
@@ -229,8 +227,9 @@ TEST_F(Server, AStalledUserIsDroppedAndTheOthersGoOn)
     EXPECT_EQ(heard, 4000);
     EXPECT_TRUE(byeHeard);
     ASSERT_TRUE(waitFor([&] { return server.userCount() == 2; }));
-    EXPECT_NE(readFile(server.userLogPath()).find("output backlog over 262144 bytes, user dropped"),
-              std::string::npos);
+    EXPECT_TRUE(waitFor([&] {
+        return readFile(server.userLogPath()).find("output backlog over 262144 bytes, user dropped") != std::string::npos;
+    }));
     ASSERT_TRUE(talker->send("T: after\r\n"));
     EXPECT_EQ(listener->readLine(), "1 T: after\r\n");
 }

@@ -79,9 +79,26 @@ bool PollHost::runUntil(const std::vector<PollHost*>& hosts, const std::function
         if (std::chrono::steady_clock::now() >= until)
             return false;
         pollOnce(hosts, 5);
+        for (PollHost* h : hosts)
+            h->fireZeroTimers();
         if (eachRound)
             eachRound();
     }
+}
+
+} // namespace hanto::test
+
+namespace hanto::test {
+
+void PollHost::fireZeroTimers()
+{
+    std::vector<std::pair<int, TimerClient*>> due;
+    for (const auto& [key, period] : timers)
+        if (period == 0)
+            due.push_back(key);
+    for (const auto& [id, client] : due)
+        if (timers.count({id, client}))
+            client->onTimer(id);
 }
 
 } // namespace hanto::test

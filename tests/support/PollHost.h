@@ -19,6 +19,9 @@ public:
     // One round over every host's descriptors: waits up to timeoutMs for any,
     // then delivers what is ready. Returns the number of deliveries.
     static int pollOnce(const std::vector<PollHost*>& hosts, int timeoutMs);
+    // Fires the timers started with period 0: like a Qt zero timer they run on
+    // the next turn of the loop.
+    void fireZeroTimers();
     // Rounds until `done` holds or the time is up; `eachRound` runs after every
     // round (handle queued messages there). True when `done` held.
     static bool runUntil(const std::vector<PollHost*>& hosts, const std::function<bool()>& done,
