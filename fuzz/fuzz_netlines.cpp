@@ -27,7 +27,9 @@ struct World {
     std::ostream nowhere{nullptr};
     ConsoleHost host{nowhere};
     Settings settings;
-    AppPaths paths{"/nonexistent-hanto-fuzz"};
+    // Below a file, so no folder can be made there even as root: saves and
+    // logs fail at once instead of writing (and syncing) for every input.
+    AppPaths paths{"/dev/null/hanto-fuzz"};
     CHantoDoc doc{host, settings, paths};
     CMainFrame frame{host, settings, paths};
     net::NetworkClient client{host, settings, paths, frame, &frame};
