@@ -7,8 +7,8 @@
 // The first input byte chooses how the bytes are cut into writes, so lines
 // also arrive split across reads.
 #include "app/MainFrame.h"
-#include "formats/ConsoleHost.h"
-#include "log/CHantoDoc.h"
+#include "platform/ConsoleHost.h"
+#include "document/CHantoDoc.h"
 #include "log/CQso.h"
 #include "net/NetWords.h"
 #include "net/NetworkClient.h"

@@ -2,7 +2,7 @@
 // loop, so the windows stay alive and a long log takes seconds, not minutes.
 #include "app/MainFrame.h"
 
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "log/CQso.h"
 #include "log/QsoCodes.h"
 #include "net/NetworkLink.h"

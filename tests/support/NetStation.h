@@ -7,7 +7,7 @@
 #include "TempDir.h"
 
 #include "app/MainFrame.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "net/ClockSetter.h"
 #include "net/NetworkClient.h"
 #include "net/RelayServer.h"
