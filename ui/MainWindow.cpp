@@ -2,6 +2,7 @@
 
 #include "AssistantWindowSet.h"
 #include "LogView.h"
+#include "NetworkParts.h"
 #include "SettingsSheetView.h"
 #include "Utf.h"
 #include "platform/Host.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
 {
     paths_.createWorkFolders();
     frame_->setDocument(doc_.get());
+    network_ = std::make_unique<NetworkParts>(host, settings, paths_, *frame_);
     frame_->queue().setWakeUp([this] {
         // Posted from any thread: the drain runs later on the GUI thread.
         QMetaObject::invokeMethod(this, [this] { drainMessages(); }, Qt::QueuedConnection);
@@ -90,6 +92,7 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     frame_->createWindows();
     assistants_ = new AssistantWindowSet(*frame_, settings_, this);
     assistants_->applyPlacements();
+    network_->showIn(assistants_->network());
     // Every change the log announces (opened, appended, sorted, edited) reaches
     // the score window, and the multiplier window unless the change says otherwise.
     observerId_ = doc_->addObserver([this](int hint) {
@@ -111,6 +114,7 @@ MainWindow::~MainWindow()
     for (int n = 0; n < kAssistantWindowCount; ++n)
         delete assistants_->window(n);
     delete assistants_;
+    network_.reset();
     delete logWindow_;
     logWindow_ = nullptr;
     logView_ = nullptr;
@@ -125,6 +129,7 @@ void MainWindow::buildMenus()
     buildEditMenu();
     buildViewMenu();
     buildToolsMenu();
+    network_->buildMenu(menuBar(), this);
     QMenu* window = menuBar()->addMenu(u("ウィンドウ(&W)"));
     addItem(window, this, "重ねて表示(&C)", [this] { mdi_->cascadeSubWindows(); });
     addItem(window, this, "並べて表示(&T)", [this] { mdi_->tileSubWindows(); });

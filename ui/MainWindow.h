@@ -30,6 +30,7 @@ namespace hanto::ui {
 
 class AssistantWindowSet;
 class LogView;
+class NetworkParts;
 class SettingsSheetView;
 
 class MainWindow : public QMainWindow {
@@ -85,6 +86,7 @@ private:
     AppPaths paths_;
     std::unique_ptr<CHantoDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<NetworkParts> network_;
     AssistantWindowSet* assistants_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     QMdiSubWindow* logWindow_ = nullptr;

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "QtHost.h"
 #include "ToolDialogViews.h"
+#include "net/HeadlessServer.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
@@ -70,6 +71,10 @@ bool bringFirstCopyForward(const QString& serverName)
 
 int main(int argc, char* argv[])
 {
+    // The relay server alone runs before any Qt object exists: it needs no
+    // display and no platform plugin.
+    if (auto code = hanto::net::runServerIfAsked(argc, argv))
+        return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hanto"));
 

@@ -22,6 +22,7 @@
 #include "rig/BandMapWindow.h"
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -53,6 +54,7 @@ public:
         kKeepAliveTimer = 1,     // 2 s: keep-alive watchdog and station status
         kReconnectTimer = 2,     // 1 s: reconnect countdown
         kDeferredSaveTimer = 3,  // 1 s one shot: save after network QSOs
+        kTransferTimer = 4,      // next slice of a log upload or download
         kClockTimer = 10,        // 200 ms: the status bar clock
     };
     static constexpr int kReconnectCountdown = 20;
@@ -115,6 +117,11 @@ public:
     void disconnectCommand();
     void endNetwork();
     void memoryButton(int n);
+    // Network menu: this station's unshared QSOs of the console's band to all,
+    // and the server station's whole log to this one.
+    void uploadLog();
+    void downloadLog();
+    bool transferEnabled() const;
     // Keys every assistant window (other than the console) shares: Enter and
     // Escape return to the console, Ctrl+digit moves to a window (its own digit
     // hides it), Ctrl+H opens its help. True when the key was used.
@@ -160,8 +167,9 @@ public:
     bool currentBandOnly() const { return currentBandOnly_; }
     bool pttState() const { return pttState_; }
     int clientWidth = 640;    // the main window's client width, for the memory bar
-    // Milliseconds paused between the records sent to a user who asked for the log.
-    int sendLogPauseMs = 10;
+    // Records sent per slice of an upload or download; the event loop runs
+    // between slices.
+    std::size_t transferSlice = 500;
 
     // Hooks for the shell.
     std::function<void()> onChanged;          // redraw the windows
@@ -229,6 +237,17 @@ private:
     void clockTick();
     void connectionLost();
 
+    // Log upload and download, sent a slice at a time.
+    struct LogTransfer {
+        int user = -1;          // download for this user; -1 for an upload
+        int band = 0;
+        std::size_t next = 0;
+        int sent = 0;
+    };
+    void startTransfer(LogTransfer transfer);
+    void transferStep();
+    bool sendTransferSlice(LogTransfer& transfer);
+
     void contestSettings();
     void rebuildSentNumber();
     void keyPtt(bool on);
@@ -288,6 +307,7 @@ private:
     bool pttState_ = false;
     std::string editBeforeImage_;
     std::string netBeforeImage_;
+    std::deque<LogTransfer> transfers_;
 };
 
 } // namespace hanto

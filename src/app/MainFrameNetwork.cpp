@@ -14,11 +14,9 @@
 #include "rig/RigLink.h"
 #include "text/Cp932.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 namespace hanto {
 namespace {
@@ -255,18 +253,10 @@ std::intptr_t CMainFrame::onNetState(const Message& m)
 {
     switch (m.wParam) {
     case 0: connectionLost(); break;
-    case 1: {
-        if (!doc_ || !net_)
-            break;
-        BusyCursor busy(host_);
-        for (std::size_t i = 0; i < doc_->count() && net_->isConnected(); ++i) {
-            net_->send("Q2: " + std::to_string(m.lParam) + " " + doc_->qso(i).toLine());
-            if (sendLogPauseMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(sendLogPauseMs));
-            processMessages(1);
-        }
+    case 1:
+        if (doc_ && net_)
+            startTransfer(LogTransfer{static_cast<int>(m.lParam), 0, 0, 0});
         break;
-    }
     case 2: noAnswerMark_ = false; break;
     default: break;
     }
@@ -371,6 +361,7 @@ void CMainFrame::onTimer(int timerId)
         break;
     case kReconnectTimer: reconnectTick(); break;
     case kDeferredSaveTimer: deferredSave(); break;
+    case kTransferTimer: transferStep(); break;
     case kClockTimer: clockTick(); break;
     default: break;
     }

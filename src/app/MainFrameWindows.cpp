@@ -86,6 +86,7 @@ void CMainFrame::destroy()
     host_.stopTimer(kKeepAliveTimer, this);
     host_.stopTimer(kReconnectTimer, this);
     host_.stopTimer(kDeferredSaveTimer, this);
+    host_.stopTimer(kTransferTimer, this);
     Settings::Batch batch(settings_);
     settings_.setString("Window", "Main", mainGeometry_.format());
     settings_.setInt("Window", "AutoResizeBar", autoResizeBar_ ? 1 : 0);
