@@ -84,7 +84,7 @@ void CwEngine::stop(CwTime)
         deviceActive_ = false;
         needClear_ = false;
         device_->clearBuffer();
-        device_->setPtt(false);
+        device_->setDevicePtt(false);
     }
     const bool wasOn = pttOn();
     autoPtt_ = false;
@@ -100,7 +100,7 @@ void CwEngine::setManualPtt(bool on, CwTime)
     const bool wasOn = pttOn();
     manualPtt_ = on;
     if (device_)
-        device_->setPtt(on);
+        device_->setDevicePtt(on);
     applyPttLine(wasOn);
 }
 

@@ -26,7 +26,7 @@ public:
     virtual ~CwDevice() = default;
     virtual void sendCode(std::uint8_t code) = 0;
     virtual void clearBuffer() = 0;
-    virtual void setPtt(bool on) = 0;
+    virtual void setDevicePtt(bool on) = 0;
 };
 
 class CwEngine {

@@ -353,7 +353,7 @@ struct FakeCwDevice : CwDevice {
     std::vector<std::string> calls;
     void sendCode(std::uint8_t code) override { calls.push_back("code " + std::to_string(code)); }
     void clearBuffer() override { calls.push_back("clear"); }
-    void setPtt(bool on) override { calls.push_back(on ? "ptt on" : "ptt off"); }
+    void setDevicePtt(bool on) override { calls.push_back(on ? "ptt on" : "ptt off"); }
 };
 
 TEST(CwDeviceTiming, CharactersGoOneAtATimeAsTheBufferEmpties)
