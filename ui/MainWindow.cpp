@@ -8,11 +8,12 @@
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
 #include "platform/WindowGeometry.h"
-#include "contest/ContestData.h"
-#include "formats/FormatMenus.h"
-#include "log/CHantoDoc.h"
-#include "log/Duplicates.h"
+#include "document/ContestData.h"
+#include "document/FormatMenus.h"
+#include "document/CHantoDoc.h"
+#include "document/DuplicateDeletion.h"
 #include "log/LogColumns.h"
+#include "document/SortCommands.h"
 #include "log/SortOrders.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "platform/FrequencyText.h"
 #include "platform/Settings.h"
 #include "keyer/Keyer.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "net/NetworkLink.h"
 #include "rig/RigLink.h"
 #include "text/Cp932.h"

@@ -3,7 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "net/NetworkLink.h"
 
 namespace hanto {

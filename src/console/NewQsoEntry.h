@@ -3,7 +3,7 @@
 // the current-time option, its keys and its range checks. The dialog's fields
 // are those of QsoEditDialog; this object changes them as the keys ask.
 #include "platform/KeyEvent.h"
-#include "log/DocumentDialogs.h"
+#include "document/DocumentDialogs.h"
 
 #include <cstdint>
 #include <optional>

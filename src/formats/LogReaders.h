@@ -1,24 +1,31 @@
 #pragma once
-// Readers of the text log formats. Each QSO read is handed to the document,
-// which appends and counts it in (or skips it when merging an existing QSO).
-// Any bytes are accepted: a line that does not fit the layout gives a QSO of
-// the fields that could be read.
+// Readers of the text log formats. They turn a file's bytes into QSOs and the
+// header values the file names; the document decides what to do with them
+// (open, append or merge). Any bytes are accepted: a line that does not fit the
+// layout gives a QSO of the fields that could be read.
 #include "log/CQso.h"
-#include "log/LoadMode.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace hanto {
 
-class CHantoDoc;
+// What a reader found, in file order. A header value is set only when the file
+// names it (the last naming wins).
+struct TextLogContents {
+    std::vector<CQso> qsos;
+    std::optional<std::string> stationCallsign;
+    std::optional<std::string> contestName;
+};
 
-void readWinTextLog(CHantoDoc& doc, std::string_view bytes, LoadMode mode);
+TextLogContents readWinTextLog(std::string_view bytes);
 // The DOS layout holds no year: the caller passes the file's modification year.
-void readDosTextLog(CHantoDoc& doc, std::string_view bytes, int fileYear, LoadMode mode);
-// Header lines "CALLSIGN: " and "CONTEST: " set the log's header when the file
-// is opened; appended or merged files leave the log's header alone.
-void readCabrilloLog(CHantoDoc& doc, std::string_view bytes, LoadMode mode);
+TextLogContents readDosTextLog(std::string_view bytes, int fileYear);
+// Header lines "CALLSIGN: " and "CONTEST: " give the station callsign and the
+// contest name.
+TextLogContents readCabrilloLog(std::string_view bytes);
 
 // One line of each layout (without its line end); nothing for lines that are
 // skipped (comments, headers, empty lines).

@@ -3,7 +3,7 @@
 #include "FakeHost.h"
 #include "TempDir.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "QsoFactory.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the main frame handles what the console posts, the document is saved.
 #include "Station.h"
 
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "log/LoadMode.h"
 #include "text/Cp932.h"
 

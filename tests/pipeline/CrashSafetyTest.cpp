@@ -7,7 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A small log that covers the awkward cases of every export: a portable call, a
 // Japanese memo and operator, TX#, new flags off, points -1, 2400 MHz, AM, RTTY
 // and Other, a QTC memo and a dupe marker.
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "log/CQso.h"
 
 #include <memory>

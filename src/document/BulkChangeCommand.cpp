@@ -1,6 +1,6 @@
-#include "log/BulkChangeCommand.h"
+#include "document/BulkChangeCommand.h"
 
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "log/QsoCodes.h"
 #include "log/QsoValidation.h"
 #include "text/Cp932.h"

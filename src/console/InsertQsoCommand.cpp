@@ -1,9 +1,9 @@
-#include "log/InsertQsoCommand.h"
+#include "console/InsertQsoCommand.h"
 
 #include "platform/Host.h"
 #include "console/NewQsoEntry.h"
-#include "log/CHantoDoc.h"
-#include "log/DocumentDialogs.h"
+#include "document/CHantoDoc.h"
+#include "document/DocumentDialogs.h"
 #include "log/QsoValidation.h"
 #include "text/Cp932.h"
 

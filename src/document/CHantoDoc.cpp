@@ -1,14 +1,14 @@
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include "platform/Host.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "contest/ContestDefinition.h"
-#include "formats/ExportFlow.h"
+#include "document/ExportFlow.h"
 #include "formats/LogReaders.h"
 #include "io/FileIo.h"
 #include "log/BinaryLog.h"
-#include "log/DocumentDialogs.h"
+#include "document/DocumentDialogs.h"
 #include "log/LogFormatDetect.h"
 #include "log/QsoValidation.h"
 #include "text/Cp932.h"
@@ -413,9 +413,11 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
         mergeIndex_ = std::make_unique<MergeIndex>(qsos_);
     switch (format) {
     case kFormatZlogBinary: readBinaryLog(*bytes, mode); break;
-    case kFormatZlogWinText: readWinTextLog(*this, *bytes, mode); break;
-    case kFormatZlogDosText: readDosTextLog(*this, *bytes, localYearOfModification(path), mode); break;
-    case kFormatCabrillo: readCabrilloLog(*this, *bytes, mode); break;
+    case kFormatZlogWinText: addTextLog(readWinTextLog(*bytes), mode); break;
+    case kFormatZlogDosText:
+        addTextLog(readDosTextLog(*bytes, localYearOfModification(path)), mode);
+        break;
+    case kFormatCabrillo: addTextLog(readCabrilloLog(*bytes), mode); break;
     default: break;
     }
     mergeIndex_.reset();
@@ -435,6 +437,20 @@ void CHantoDoc::addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode)
     CQso& added = appendQso(std::move(qso));
     if (mergeIndex_)
         mergeIndex_->add(added);
+}
+
+void CHantoDoc::addTextLog(TextLogContents&& read, LoadMode mode)
+{
+    qsos_.reserve(qsos_.size() + read.qsos.size());
+    for (CQso& q : read.qsos)
+        addLoadedQso(std::make_unique<CQso>(std::move(q)), mode);
+    // An appended or merged file's header must not replace the open log's own values.
+    if (mode != LoadMode::Open)
+        return;
+    if (read.stationCallsign)
+        header.stationCallsign = std::move(*read.stationCallsign);
+    if (read.contestName)
+        header.contestName = std::move(*read.contestName);
 }
 
 void CHantoDoc::readBinaryLog(std::string_view bytes, LoadMode mode)

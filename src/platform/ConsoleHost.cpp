@@ -1,4 +1,4 @@
-#include "formats/ConsoleHost.h"
+#include "platform/ConsoleHost.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
-#include "formats/CheckListDialog.h"
+#include "document/CheckListDialog.h"
 
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include <algorithm>
 

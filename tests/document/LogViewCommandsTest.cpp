@@ -1,5 +1,5 @@
-#include "log/DocumentDialogs.h"
-#include "log/LogViewCommands.h"
+#include "document/DocumentDialogs.h"
+#include "document/LogViewCommands.h"
 
 #include "DocFixture.h"
 

@@ -1,8 +1,8 @@
-#include "contest/ContestData.h"
+#include "document/ContestData.h"
 
 #include "io/FileIo.h"
 #include "log/BinaryLog.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "text/Cp932.h"
 
 namespace hanto {

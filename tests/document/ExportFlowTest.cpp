@@ -1,8 +1,8 @@
 // The export command: questions, the save dialog, the file and the document's name.
-#include "formats/AnalysisCommand.h"
-#include "formats/CabrilloDialog.h"
-#include "formats/ExportFlow.h"
-#include "formats/FormatMenus.h"
+#include "document/AnalysisCommand.h"
+#include "document/CabrilloDialog.h"
+#include "document/ExportFlow.h"
+#include "document/FormatMenus.h"
 #include "log/LogFormatDetect.h"
 #include "text/Cp932.h"
 

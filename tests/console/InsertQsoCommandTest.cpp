@@ -1,5 +1,5 @@
-#include "log/DocumentDialogs.h"
-#include "log/InsertQsoCommand.h"
+#include "document/DocumentDialogs.h"
+#include "console/InsertQsoCommand.h"
 
 #include "DocFixture.h"
 

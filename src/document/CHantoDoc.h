@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "contest/Tally.h"
 #include "formats/CabrilloHeader.h"
+#include "formats/LogReaders.h"
 #include "log/CQso.h"
 #include "log/LoadMode.h"
 #include "log/LogHeader.h"
@@ -130,6 +131,9 @@ public:
     // Adds a QSO read from a file: in merge mode only when the log does not
     // already hold an equal QSO (QSOs added earlier in the same merge count).
     void addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode);
+    // Adds what a text reader found; its header values replace the log's own
+    // only when the file is opened.
+    void addTextLog(TextLogContents&& read, LoadMode mode);
     void readBinaryLog(std::string_view bytes, LoadMode mode);
     std::string binaryLogBytes() const;
     // Writes `path` in the layout `kind` through a temporary file; on failure

@@ -1,6 +1,6 @@
 // hanto-convert: the same readers as Open, the export kinds by option or extension.
-#include "formats/ConvertCommand.h"
-#include "formats/ExportFlow.h"
+#include "document/ConvertCommand.h"
+#include "document/ExportFlow.h"
 
 #include "FormatsFixture.h"
 

@@ -1,8 +1,8 @@
-#include "formats/MergeCommand.h"
+#include "document/MergeCommand.h"
 
 #include "platform/Host.h"
 #include "formats/TextOutput.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "log/SortOrders.h"
 
 namespace hanto {

@@ -1,11 +1,11 @@
-#include "formats/FormatMenus.h"
+#include "document/FormatMenus.h"
 
-#include "formats/AnalysisCommand.h"
-#include "formats/CheckList.h"
-#include "formats/CheckListDialog.h"
-#include "formats/ExportFlow.h"
-#include "formats/MergeCommand.h"
-#include "log/CHantoDoc.h"
+#include "document/AnalysisCommand.h"
+#include "document/CheckListCommand.h"
+#include "document/CheckListDialog.h"
+#include "document/ExportFlow.h"
+#include "document/MergeCommand.h"
+#include "document/CHantoDoc.h"
 
 namespace hanto {
 namespace {

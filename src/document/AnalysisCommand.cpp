@@ -1,6 +1,6 @@
-#include "formats/AnalysisCommand.h"
+#include "document/AnalysisCommand.h"
 
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "log/SortOrders.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "formats/CabrilloDialog.h"
+#include "document/CabrilloDialog.h"
 
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "text/Cp932.h"
 
 namespace hanto {

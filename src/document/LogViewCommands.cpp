@@ -1,7 +1,7 @@
-#include "log/LogViewCommands.h"
+#include "document/LogViewCommands.h"
 
 #include "platform/Host.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "text/Cp932.h"
 
 #include <algorithm>

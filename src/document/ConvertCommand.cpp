@@ -1,10 +1,10 @@
-#include "formats/ConvertCommand.h"
+#include "document/ConvertCommand.h"
 
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
-#include "formats/ConsoleHost.h"
-#include "formats/ExportFlow.h"
-#include "log/CHantoDoc.h"
+#include "platform/ConsoleHost.h"
+#include "document/ExportFlow.h"
+#include "document/CHantoDoc.h"
 #include "text/Cp932.h"
 
 #include <charconv>

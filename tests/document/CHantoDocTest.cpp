@@ -1,8 +1,8 @@
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "log/BinaryLog.h"
-#include "log/CHantoDoc.h"
-#include "log/DocumentDialogs.h"
+#include "document/CHantoDoc.h"
+#include "document/DocumentDialogs.h"
 #include "text/Cp932.h"
 
 #include "FakeHost.h"

@@ -1,7 +1,7 @@
-#include "formats/ExportFlow.h"
+#include "document/ExportFlow.h"
 
 #include "platform/Host.h"
-#include "formats/CabrilloDialog.h"
+#include "document/CabrilloDialog.h"
 #include "formats/CabrilloWriter.h"
 #include "formats/HamlogWriters.h"
 #include "formats/LogTaroWriter.h"
@@ -9,7 +9,7 @@
 #include "formats/ZlogDosTextWriter.h"
 #include "formats/ZlogWinTextWriter.h"
 #include "io/FileIo.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include <filesystem>
 #include <strings.h>

@@ -1,7 +1,7 @@
 // Append and Merge: what each adds, the questions, the sorts and the count.
-#include "formats/ExportFlow.h"
-#include "formats/MergeCommand.h"
-#include "log/Duplicates.h"
+#include "document/ExportFlow.h"
+#include "document/MergeCommand.h"
+#include "document/DuplicateDeletion.h"
 
 #include "FormatsFixture.h"
 

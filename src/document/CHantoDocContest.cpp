@@ -1,9 +1,10 @@
 // The document's contest commands: thin calls into the sort, duplicate and
 // contest-data code, so menus and the main frame have one place to call.
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
-#include "contest/ContestData.h"
-#include "log/Duplicates.h"
+#include "document/ContestData.h"
+#include "document/DuplicateDeletion.h"
+#include "document/SortCommands.h"
 #include "log/SortOrders.h"
 
 #include <cassert>

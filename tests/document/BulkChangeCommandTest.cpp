@@ -1,4 +1,4 @@
-#include "log/BulkChangeCommand.h"
+#include "document/BulkChangeCommand.h"
 
 #include "DocFixture.h"
 #include "text/Cp932.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A document in a temporary folder with a scripted host, for the file commands.
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include "FakeHost.h"
 #include "GoldenLog.h"
