@@ -18,10 +18,13 @@ CMainFrame::CMainFrame(Host& host, Settings& settings, AppPaths paths)
       paths_(std::move(paths)),
       systemLog_(paths_.system(), static_cast<std::time_t>(host.now())),
       console_(host, settings, *this, paths_.wav()),
+      keying_(*this, settings),
       popup_(host)
 {
     paths_.createWorkFolders();
     console_.setWindowState(&windows_[kWindowConsole]);
+    keying_.onMemoryKey = [this](int n) { memoryButton(n); };
+    keying_.onChanged = [this] { changed(); };
 }
 
 CMainFrame::~CMainFrame()
@@ -290,6 +293,7 @@ std::intptr_t CMainFrame::onCwSpeed(const Message& m)
     if (next < 5 || next > 50)
         next = current;
     keyer_->setSpeed(next);
+    keying_.changed();
     return 0;
 }
 
@@ -326,8 +330,7 @@ std::intptr_t CMainFrame::onSendCw(const Message& m)
     case 2:
         if (!text.empty()) {
             keyRigFirst();
-            if (keyer_)
-                keyer_->sendText(text, m.lParam == 2);
+            keying_.send(text, m.lParam == 2);
         } else {
             if (rig_) {
                 rig_->setPtt(false);
@@ -339,8 +342,7 @@ std::intptr_t CMainFrame::onSendCw(const Message& m)
         break;
     case 1:
         keyRigFirst();
-        if (keyer_)
-            keyer_->sendCharacter(static_cast<char>(m.wParam));
+        keying_.sendCharacter(static_cast<char>(m.wParam));
         break;
     case 147:
         if (rig_) {

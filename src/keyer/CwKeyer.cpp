@@ -195,6 +195,12 @@ int CwKeyer::beaconRemaining() const
     return engine_.beaconRemaining();
 }
 
+bool CwKeyer::paddleReverse() const
+{
+    std::lock_guard lock(mutex_);
+    return engine_.params.paddleReverse;
+}
+
 std::string CwKeyer::beaconText() const
 {
     std::lock_guard lock(mutex_);

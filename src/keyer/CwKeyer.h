@@ -52,10 +52,11 @@ public:
     // ---- the keying board and the device ------------------------------------------
     // False (nothing queued) for an empty text or one over 256 characters.
     bool queueText(std::string_view text, bool beacon);
-    bool removeLast();
-    void endBeacon();
-    void restartBeacon();
-    int beaconRemaining() const;
+    bool removeLast() override;
+    void endBeacon() override;
+    void restartBeacon() override;
+    int beaconRemaining() const override;
+    bool paddleReverse() const override;
     std::string beaconText() const;
     CwParams params() const;
     void setParams(const CwParams& params);
