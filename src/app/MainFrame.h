@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/PopupNotice.h"
 #include "platform/SystemLog.h"
+#include "app/KeyingBoard.h"
 #include "console/ConsoleWindow.h"
 #include "console/MemoryBar.h"
 #include "contest/CallsignIndex.h"
@@ -74,6 +75,7 @@ public:
     {
         keyer_ = keyer;
         console_.setKeyerPresent(keyer != nullptr);
+        keying_.attach(keyer);
     }
     void attachRig(RigLink* rig) { rig_ = rig; }
     void attachNetwork(NetworkLink* client, NetworkServer* server)
@@ -138,6 +140,7 @@ public:
 
     // ---- window models ------------------------------------------------------
     ConsoleWindow& console() { return console_; }
+    KeyingBoard& keyingBoard() { return keying_; }
     ScoreWindow& scoreWindow() { return score_; }
     MultiplierWindow& multiplierWindow() { return multi_; }
     PartialCheckWindow& partialWindow() { return partial_; }
@@ -268,6 +271,7 @@ private:
     SystemLog systemLog_;
 
     ConsoleWindow console_;
+    KeyingBoard keying_;
     ScoreWindow score_;
     MultiplierWindow multi_;
     PartialCheckWindow partial_;

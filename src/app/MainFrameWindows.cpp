@@ -97,6 +97,7 @@ void CMainFrame::destroy()
         settings_.setString("Window", info.settingsKey, g.format());
     }
     console_.close();
+    keying_.close();
     popup_.close();
     bandMap_.destroy();
 }
