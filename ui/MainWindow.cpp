@@ -149,7 +149,11 @@ void MainWindow::buildFileMenu()
     addItem(file, this, "閉じる(&C)", [this] { doc_->closeLog(); });
     QAction* save = addItem(file, this, "上書き保存(&S)", [this] { doc_->save(); updateTitle(); },
                             QKeySequence::Save);
-    addItem(file, this, "名前を付けて保存(&A)...", [this] { doc_->saveAs(); updateTitle(); });
+    addItem(file, this, "名前を付けて保存(&A)...", [this] {
+        if (doc_->saveAs() && !doc_->isUntitled())
+            rememberRecent(doc_->fileName());
+        updateTitle();
+    });
     file->addSeparator();
     for (const auto& entry : kFileAddMenu)
         addItem(file, this, entry.text, [this, run = entry.run] { run(*doc_); });
@@ -282,7 +286,8 @@ void MainWindow::drainMessages()
 
 void MainWindow::renderFrame()
 {
-    if (!assistants_)
+    // After closing nothing may show the windows again.
+    if (!assistants_ || closed_)
         return;
     assistants_->render();
     const MainStatusBar& bar = frame_->statusBar();
@@ -309,7 +314,7 @@ void MainWindow::selectLastRow()
 void MainWindow::openPath(const std::string& path)
 {
     if (doc_->load(path, LoadMode::Open) && !doc_->isUntitled())
-        rememberRecent(path);
+        rememberRecent(doc_->fileName());
     updateTitle();
 }
 
@@ -384,10 +389,30 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (closed_) {
+        event->accept();
+        return;
+    }
     if (!frame_->close()) {
         event->ignore();
         return;
     }
+    finishClosing();
+    event->accept();
+}
+
+void MainWindow::endSession()
+{
+    if (closed_)
+        return;
+    frame_->endSession();
+    finishClosing();
+    hide();
+}
+
+void MainWindow::finishClosing()
+{
+    closed_ = true;
     QRect r = normalGeometry();
     frame_->mainGeometry() = WindowGeometry{r.left(), r.top(), r.right() + 1, r.bottom() + 1,
                                             isMaximized() ? 3 : (isMinimized() ? 2 : 1)};
@@ -395,7 +420,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
     frame_->destroy();
     if (logView_)
         logView_->saveColumnWidths();
-    event->accept();
+    // The tool windows and the notice would otherwise stay on screen and keep
+    // the program running after its main window has gone.
+    for (int n = 0; n < kAssistantWindowCount; ++n)
+        assistants_->window(n)->hide();
+    assistants_->hidePopup();
+    if (onClosed)
+        onClosed();
 }
 
 } // namespace hanto::ui

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,12 @@ public:
     void restorePlacement();
     // Handles every message waiting in the frame's queue and redraws.
     void drainMessages();
+    // Ends the program without questions (logout, shutdown, a signal): the log
+    // is saved when modified, the settings written, the windows closed.
+    void endSession();
+    bool closed() const { return closed_; }
+    // Called once the main window has closed for good; the program ends there.
+    std::function<void()> onClosed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +79,7 @@ private:
     void updateTitle();
     void selectLastRow();
     void deleteDuplicateRecords();
+    void finishClosing();
 
     Host& host_;
     Settings& settings_;
@@ -93,6 +101,7 @@ private:
     int observerId_ = 0;
     bool contestReadyPosted_ = false;
     bool drainScheduled_ = false;
+    bool closed_ = false;
 };
 
 } // namespace hanto::ui

@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/PopupNotice.h"
 #include "platform/SystemLog.h"
+#include "app/KeyingBoard.h"
 #include "console/ConsoleWindow.h"
 #include "console/MemoryBar.h"
 #include "contest/CallsignIndex.h"
@@ -19,6 +20,7 @@
 #include "contest/MultiplierWindow.h"
 #include "contest/PartialCheck.h"
 #include "contest/ScoreWindow.h"
+#include "rig/BandMapWindow.h"
 
 #include <array>
 #include <deque>
@@ -73,6 +75,7 @@ public:
     {
         keyer_ = keyer;
         console_.setKeyerPresent(keyer != nullptr);
+        keying_.attach(keyer);
     }
     void attachRig(RigLink* rig) { rig_ = rig; }
     void attachNetwork(NetworkLink* client, NetworkServer* server)
@@ -100,6 +103,9 @@ public:
     void createWindows();
     // The operator closes the program: the questions; false cancels closing.
     bool close();
+    // The session ends without anyone to answer (logout, shutdown, a signal):
+    // the network ends and a modified log is saved, no questions asked.
+    void endSession();
     // Stores placements and settings of the frame and every window.
     void destroy();
     void minimized();
@@ -134,6 +140,7 @@ public:
 
     // ---- window models ------------------------------------------------------
     ConsoleWindow& console() { return console_; }
+    KeyingBoard& keyingBoard() { return keying_; }
     ScoreWindow& scoreWindow() { return score_; }
     MultiplierWindow& multiplierWindow() { return multi_; }
     PartialCheckWindow& partialWindow() { return partial_; }
@@ -142,12 +149,17 @@ public:
     CheckMultiplierWindow& checkMultiplierWindow() { return checkMulti_; }
     MemoryBar& memoryBar() { return memoryBar_; }
     PopupNotice& popup() { return popup_; }
+    BandMapWindow& bandMap() { return bandMap_; }
     const MainStatusBar& statusBar() const { return status_; }
     WindowState& window(int number) { return windows_.at(static_cast<std::size_t>(number)); }
     WindowGeometry& mainGeometry() { return mainGeometry_; }
     // The window that has the focus: 0..9, or -1 for the main frame and its logs.
     int activeWindow() const { return activeWindow_; }
     void setActiveWindow(int number) { activeWindow_ = number; }
+    // The window the operator or a command asked to bring forward since the
+    // last call (-1 for none). Drawing the windows must not activate anything
+    // else: the clock redraws every second and would steal the keyboard.
+    int takeActivationRequest();
     bool settingsWindowOpen() const { return settingsOpen_; }
     const SystemLog& systemLog() const { return systemLog_; }
     const std::string& frequencyText() const { return frequencyText_; }
@@ -205,6 +217,8 @@ private:
     void showSaved();
     void noteNewStation(std::size_t stationsBefore, const CQso& added);
     void refreshMultipliers();
+    // Runs the dupe check for the console's callsign on the console's band.
+    void recheckCallsign();
     void sendToNetwork(const std::string& line);
     void writeSystemLog(const std::string& text);
     void refreshViews();
@@ -257,6 +271,7 @@ private:
     SystemLog systemLog_;
 
     ConsoleWindow console_;
+    KeyingBoard keying_;
     ScoreWindow score_;
     MultiplierWindow multi_;
     PartialCheckWindow partial_;
@@ -266,11 +281,13 @@ private:
     CallsignIndex callsignIndex_;
     MemoryBar memoryBar_;
     PopupNotice popup_;
+    BandMapWindow bandMap_;
     MainStatusBar status_;
     std::array<WindowState, kAssistantWindowCount> windows_{};
     WindowGeometry mainGeometry_{0, 0, 0, 0, 1};
     std::vector<int> hiddenByMinimise_;
     int activeWindow_ = -1;
+    bool activationRequested_ = false;
     bool settingsOpen_ = false;
     bool created_ = false;
 

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "platform/LocalAddress.h"
+#include "platform/JapanTime.h"
 #include "platform/Settings.h"
 #include "contest/ContestDefinition.h"
 #include "document/CHantoDoc.h"
@@ -106,9 +107,9 @@ void CMainFrame::applyNetworkQso(const std::string& line)
     received.txNumber = 0;
     const std::size_t before = doc_->count();
     if (CQso* existing = findExistingQso(doc_->tally, received)) {
-        doc_->countOut(*existing);
+        const std::uint64_t token = doc_->takeOut(*existing);
         *existing = received;
-        doc_->countIn(*existing);
+        doc_->putBack(*existing, token);
         doc_->setModified();
     } else {
         const std::size_t stationsBefore = doc_->tally.callsigns.size();
@@ -142,9 +143,9 @@ void CMainFrame::applyNetworkAfterImage(const std::string& line)
     CQso* q = findImageRecord(CQso::fromLine(netBeforeImage_));
     if (!q)
         return;
-    doc_->countOut(*q);
+    const std::uint64_t token = doc_->takeOut(*q);
     *q = CQso::fromLine(line);
-    doc_->countIn(*q);
+    doc_->putBack(*q, token);
     doc_->setModified();
     refreshViews();
     if (doc_->save())
@@ -450,7 +451,7 @@ void CMainFrame::deferredSave()
 
 void CMainFrame::clockTick()
 {
-    const std::tm tm = localNow(host_.now());
+    const std::tm tm = japanCalendar(host_.now());
     char buf[40];
     std::strftime(buf, sizeof buf, status_.timeOnly ? "%H:%M:%S" : "%Y/%m/%d %H:%M:%S", &tm);
     status_.clock = buf;

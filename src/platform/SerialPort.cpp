@@ -119,8 +119,17 @@ public:
 
     int bytesWaiting() override
     {
+        if (failed_)
+            return 0;
+        // A hung-up line (cable pulled, other end of a pty closed) still
+        // answers FIONREAD with 0; only poll tells that it is gone.
+        pollfd p{fd_, 0, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            fail(EIO, true);
+            return 0;
+        }
         int count = 0;
-        if (failed_ || ::ioctl(fd_, FIONREAD, &count) != 0)
+        if (::ioctl(fd_, FIONREAD, &count) != 0)
             return 0;
         return count;
     }
