@@ -1,5 +1,6 @@
 // Format detection and then the reader it picks, as Load runs them.
 #include "FuzzDocument.h"
+#include "formats/AdifReader.h"
 #include "formats/LogReaders.h"
 #include "log/LogFormatDetect.h"
 
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case kFormatZlogWinText: doc.addTextLog(readWinTextLog(bytes), mode); break;
     case kFormatZlogDosText: doc.addTextLog(readDosTextLog(bytes, 2005), mode); break;
     case kFormatCabrillo: doc.addTextLog(readCabrilloLog(bytes), mode); break;
+    case kFormatAdif: doc.addTextLog(readAdifLog(bytes, doc.header.utc), mode); break;
     default: break;
     }
     fuzz::exportEverything(doc);

@@ -5,7 +5,9 @@
 #include "platform/Settings.h"
 #include "contest/ContestDefinition.h"
 #include "document/ExportFlow.h"
+#include "formats/AdifReader.h"
 #include "formats/LogReaders.h"
+#include "formats/TextOutput.h"
 #include "io/FileIo.h"
 #include "log/BinaryLog.h"
 #include "document/DocumentDialogs.h"
@@ -42,8 +44,8 @@ std::string openFilter()
     return std::string("zLog関連のﾌｧｲﾙ (*.ZLO;*.ALL;*.TXT)|*.ZLO;*.ALL;*.TXT|") +
            fileFilterEntry("zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ", "ZLO") +
            fileFilterEntry("zLog for Windows ﾃｷｽﾄﾌｧｲﾙ", "ALL") +
-           fileFilterEntry("zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT") + fileFilterEntry("すべてのﾌｧｲﾙ", "*") +
-           "|";
+           fileFilterEntry("zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT") + fileFilterEntry("ADIFﾌｧｲﾙ", "ADI") +
+           fileFilterEntry("すべてのﾌｧｲﾙ", "*") + "|";
 }
 
 std::string saveAsFilter()
@@ -411,6 +413,7 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
     }
     if (mode == LoadMode::Merge)
         mergeIndex_ = std::make_unique<MergeIndex>(qsos_);
+    std::size_t unreadable = 0;
     switch (format) {
     case kFormatZlogBinary: readBinaryLog(*bytes, mode); break;
     case kFormatZlogWinText: addTextLog(readWinTextLog(*bytes), mode); break;
@@ -418,12 +421,24 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
         addTextLog(readDosTextLog(*bytes, localYearOfModification(path)), mode);
         break;
     case kFormatCabrillo: addTextLog(readCabrilloLog(*bytes), mode); break;
+    case kFormatAdif: {
+        // The file's UTC times become the zone of the log they go into.
+        TextLogContents read = readAdifLog(*bytes, header.utc);
+        unreadable = read.unreadable;
+        addTextLog(std::move(read), mode);
+        break;
+    }
     default: break;
     }
     mergeIndex_.reset();
     if (format != kFormatUnreadable)
         modified_ = mode != LoadMode::Open;
     updateAllViews();
+    if (unreadable > 0)
+        host_.messageBox(formats::cformat("%zu個のレコードはコールサインか日時がないか壊れているため"
+                                          "読み飛ばしました。",
+                                          unreadable),
+                         Buttons::Ok, Icon::Warning);
     return format != kFormatUnreadable;
 }
 

@@ -160,7 +160,7 @@ public:
     void updateAllViews(int hint = 0);
 
     void setMessageSink(MessageSink* sink) { frame_ = sink; }
-    Host& host() { return host_; }
+    Host& host() const { return host_; }
     Settings& settings() { return settings_; }
     const AppPaths& paths() const { return paths_; }
 

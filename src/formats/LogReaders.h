@@ -13,11 +13,13 @@
 namespace hanto {
 
 // What a reader found, in file order. A header value is set only when the file
-// names it (the last naming wins).
+// names it (the last naming wins). `unreadable` counts the records of a record
+// format that were left out because they could not be read.
 struct TextLogContents {
     std::vector<CQso> qsos;
     std::optional<std::string> stationCallsign;
     std::optional<std::string> contestName;
+    std::size_t unreadable = 0;
 };
 
 TextLogContents readWinTextLog(std::string_view bytes);

@@ -156,6 +156,31 @@ TEST_F(FormatsTest, CabrilloRoundTrip)
     EXPECT_EQ(back->header.contestName, "JIDX-CW");
 }
 
+TEST_F(FormatsTest, Cabrillo3ImportsExactlyLike2)
+{
+    // Current loggers write 3.0; its QSO lines are those of 2.0. A header line
+    // 2.0 has not (CREATED-BY and SOAPBOX are in both, CLUB and others only in
+    // 3.0) is skipped like any line that is not a QSO.
+    std::string v2 = readFixture("golden.cbr");
+    const std::string head = "START-OF-LOG: 2.0";
+    ASSERT_TRUE(v2.starts_with(head));
+    std::string v3 = "START-OF-LOG: 3.0" + v2.substr(head.size());
+    v3.insert(v3.find("QSO:"), "CATEGORY-OPERATOR: SINGLE-OP\r\nCLUB: JARL\r\nSOAPBOX: hi\r\n");
+    for (LoadMode mode : {LoadMode::Open, LoadMode::Append}) {
+        auto a = newDoc();
+        auto b = newDoc();
+        ASSERT_TRUE(a->load(write("v2.log", v2), mode));
+        ASSERT_TRUE(b->load(write("v3.log", v3), mode));
+        ASSERT_EQ(a->count(), 6u);
+        ASSERT_EQ(b->count(), a->count());
+        for (std::size_t i = 0; i < a->count(); ++i)
+            EXPECT_EQ(b->qso(i), a->qso(i)) << i;
+        EXPECT_EQ(b->header.stationCallsign, a->header.stationCallsign);
+        EXPECT_EQ(b->header.contestName, a->header.contestName);
+    }
+    EXPECT_TRUE(host.messages.empty()) << host.lastMessage();
+}
+
 TEST(Readers, WindowsTextLineFields)
 {
     std::string line = "2005/11/03 21:35 JH1XYZ       59  10M     59  100110M 100110AB    144  "
