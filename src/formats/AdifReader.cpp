@@ -9,7 +9,6 @@
 #include <array>
 #include <cstring>
 #include <optional>
-#include <strings.h>
 
 namespace hanto {
 namespace {
@@ -21,9 +20,15 @@ constexpr std::size_t kMaxTextBytes = kMaxLineBytes;
 constexpr std::size_t kMaxNameBytes = 128;
 constexpr std::size_t kMaxTypeBytes = 8;
 
+// Tag names hold only letters, digits and '_', where setting bit 5 folds case.
 bool sameName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if ((a[i] | 0x20) != (b[i] | 0x20))
+            return false;
+    return true;
 }
 
 bool isNameChar(char c)

@@ -246,6 +246,10 @@ TEST(Readers, CabrilloBandsAndModes)
         {"50", "50"},    {"144", "144"},  {"431.9", "144"}, {"432", "430"},  {"1800", "1.9"},
         {"3500", "3.5"}, {"6999", "3.5"}, {"7000", "7"},    {"10100", "10"}, {"14000", "14"},
         {"18068", "18"}, {"21000", "21"}, {"24890", "24"},  {"28000", "28"}, {"29999", "28"},
+        // Cabrillo 3.0: microwave band names and VHF and up in kHz.
+        {"1.2G", "1200"}, {"2.3G", "2400"}, {"5.7g", "5600"}, {"10G", "10G"},
+        {"50125", "50"}, {"144200", "144"}, {"433020", "430"}, {"1294500", "1200"},
+        {"2400100", "2400"}, {"5760100", "5600"}, {"10368100", "10G"}, {"35000", "28"},
     };
     for (const auto& c : cases) {
         std::string line = std::string("QSO: ") + c.frequency +
@@ -253,6 +257,9 @@ TEST(Readers, CabrilloBandsAndModes)
         auto q = parseCabrilloQsoLine(line);
         ASSERT_TRUE(q) << line;
         EXPECT_EQ(q->bandText(), c.band) << c.frequency;
+        EXPECT_EQ(q->modeText(), "CW") << c.frequency;
+        EXPECT_EQ(q->callsign, "JA1ABC") << c.frequency;
+        EXPECT_EQ(q->receivedNumber, "1005H") << c.frequency;
     }
     const std::pair<const char*, const char*> modes[] = {
         {"CW", "CW"}, {"PH", "SSB"}, {"FM", "FM"}, {"RY", "RTTY"}, {"DG", "Other"}, {"cw", "Other"}};
