@@ -44,7 +44,7 @@ std::string openFilter()
     return std::string("zLog関連のﾌｧｲﾙ (*.ZLO;*.ALL;*.TXT)|*.ZLO;*.ALL;*.TXT|") +
            fileFilterEntry("zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ", "ZLO") +
            fileFilterEntry("zLog for Windows ﾃｷｽﾄﾌｧｲﾙ", "ALL") +
-           fileFilterEntry("zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT") + fileFilterEntry("ADIFﾌｧｲﾙ", "ADI") +
+           fileFilterEntry("zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT") + "ADIFﾌｧｲﾙ (*.ADI;*.ADIF)|*.ADI;*.ADIF|" +
            fileFilterEntry("すべてのﾌｧｲﾙ", "*") + "|";
 }
 

@@ -194,6 +194,9 @@ TEST_F(MergeTest, UnreadableAdifRecordsAreSkippedAndCountedInEveryMode)
         "<CALL:6>JA1DEF<QSO_DATE:8>20051103<TIME_ON:4>1232<COMMENT:900>x<EOR>\n"   // damaged
         "<call:6>JA1GHI<qso_date:8>20051103<time_on:6>123300<freq:5>7.012<eor>\n");
     const std::string skipped = "3個のレコードはコールサインか日時がないか壊れているため読み飛ばしました。";
+    // The open dialogs offer ADIF files by name too.
+    EXPECT_NE(openLogFilter().find("|ADIFﾌｧｲﾙ (*.ADI;*.ADIF)|*.ADI;*.ADIF|すべてのﾌｧｲﾙ"),
+              std::string::npos);
 
     fillDoc({qsoAt("JA1CCC", 2300), qsoAt("JA1AAA", 2100)});
     host.fileAnswers.push_back(file);
