@@ -76,7 +76,7 @@ bool isAdifTagAt(std::string_view b, std::size_t at)
     if (at >= b.size() || b[at] != '<')
         return false;
     std::size_t p = at + 1;
-    while (p < b.size() && p - at <= 64 && isAdifNameChar(b[p]))
+    while (p < b.size() && p - at <= 128 && isAdifNameChar(b[p]))
         ++p;
     std::size_t nameLength = p - at - 1;
     if (nameLength == 0 || p >= b.size())

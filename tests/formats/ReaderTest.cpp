@@ -158,9 +158,9 @@ TEST_F(FormatsTest, CabrilloRoundTrip)
 
 TEST_F(FormatsTest, Cabrillo3ImportsExactlyLike2)
 {
-    // Current loggers write 3.0; its QSO lines are those of 2.0. A header line
-    // 2.0 has not (CREATED-BY and SOAPBOX are in both, CLUB and others only in
-    // 3.0) is skipped like any line that is not a QSO.
+    // Current loggers write 3.0; its QSO lines are those of 2.0. Header lines
+    // only 3.0 has (CATEGORY-OPERATOR and the like) are skipped like every
+    // other line that is not a QSO.
     std::string v2 = readFixture("golden.cbr");
     const std::string head = "START-OF-LOG: 2.0";
     ASSERT_TRUE(v2.starts_with(head));
