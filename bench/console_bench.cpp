@@ -6,7 +6,7 @@
 // Both report percentiles of single operations as counters (microseconds).
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include "FakeHost.h"
 

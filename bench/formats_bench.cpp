@@ -1,9 +1,9 @@
 // Import of a 10,000-QSO file in each text format and the merge of 10,000 QSOs
 // into 10,000: what an operator waits for when opening or merging a log.
 #include "platform/Settings.h"
-#include "formats/ExportFlow.h"
-#include "formats/MergeCommand.h"
-#include "log/CHantoDoc.h"
+#include "document/ExportFlow.h"
+#include "document/MergeCommand.h"
+#include "document/CHantoDoc.h"
 #include "log/QsoCodes.h"
 
 #include "FakeHost.h"

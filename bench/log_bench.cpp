@@ -1,7 +1,7 @@
 // Load and save of a 10,000-QSO binary log: the work behind every logged QSO
 // (save) and every opened log (load).
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include "FakeHost.h"
 #include "TempDir.h"

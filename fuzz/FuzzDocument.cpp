@@ -1,8 +1,8 @@
 #include "FuzzDocument.h"
 
 #include "platform/Settings.h"
-#include "formats/ConsoleHost.h"
-#include "formats/ExportFlow.h"
+#include "platform/ConsoleHost.h"
+#include "document/ExportFlow.h"
 #include "formats/CheckList.h"
 
 #include <ostream>

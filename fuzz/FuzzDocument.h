@@ -1,7 +1,7 @@
 #pragma once
 // One log document shared by the runs of a fuzz target; it is emptied before
 // each input. Messages go nowhere, questions are answered OK.
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include <string_view>
 

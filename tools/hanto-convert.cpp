@@ -1,6 +1,6 @@
 // Converts a log file between the formats the program reads and the exports it
 // writes, from a terminal: hanto-convert IN OUT [--kind N] [Cabrillo options].
-#include "formats/ConvertCommand.h"
+#include "document/ConvertCommand.h"
 
 #include <iostream>
 #include <string>

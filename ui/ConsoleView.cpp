@@ -203,6 +203,14 @@ bool ConsoleView::eventFilter(QObject* watched, QEvent* event)
         if (!rendering_ && console_.focus() != field)
             console_.setFocus(field);
         break;
+    case QEvent::ShortcutOverride:
+        // The console's own keys come before the main window's menu shortcuts
+        // (Ctrl+N spots to the band map here, it does not start a new log).
+        if (console_.claimsKey(translateKey(*static_cast<QKeyEvent*>(event)))) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         KeyEvent key = translateKey(*ke);

@@ -5,8 +5,8 @@
 
 #include "QtHost.h"
 #include "Utf.h"
-#include "log/BulkChangeCommand.h"
-#include "log/DocumentDialogs.h"
+#include "document/BulkChangeCommand.h"
+#include "document/DocumentDialogs.h"
 #include "log/QsoCodes.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "LogTableModel.h"
 
 #include "Utf.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "log/LogColumns.h"
 
 namespace hanto::ui {

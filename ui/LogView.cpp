@@ -2,13 +2,13 @@
 
 #include "LogTableModel.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "log/LogColumns.h"
 
 #include "Utf.h"
 #include "platform/Messages.h"
-#include "log/BulkChangeCommand.h"
-#include "log/LogViewCommands.h"
+#include "document/BulkChangeCommand.h"
+#include "document/LogViewCommands.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>

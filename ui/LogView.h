@@ -1,6 +1,6 @@
 #pragma once
 // The log window: one row per QSO in log order, nineteen columns.
-#include "log/InsertQsoCommand.h"
+#include "console/InsertQsoCommand.h"
 
 #include <QTableView>
 

@@ -3,7 +3,7 @@
 // QsoEditDialog model. In insert mode the new-QSO keys act on the model and the
 // form shows the result.
 #include "console/NewQsoEntry.h"
-#include "log/DocumentDialogs.h"
+#include "document/DocumentDialogs.h"
 
 #include <QDialog>
 

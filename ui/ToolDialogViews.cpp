@@ -3,10 +3,10 @@
 #include "FormDialog.h"
 #include "QtHost.h"
 #include "Utf.h"
-#include "contest/ContestData.h"
-#include "formats/AnalysisCommand.h"
-#include "formats/CabrilloDialog.h"
-#include "formats/CheckListDialog.h"
+#include "document/ContestData.h"
+#include "document/AnalysisCommand.h"
+#include "document/CabrilloDialog.h"
+#include "document/CheckListDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

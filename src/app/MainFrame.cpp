@@ -3,7 +3,7 @@
 #include "platform/FrequencyText.h"
 #include "platform/Settings.h"
 #include "keyer/Keyer.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "net/NetworkLink.h"
 #include "rig/RigLink.h"
 #include "text/Cp932.h"
@@ -18,6 +18,7 @@ CMainFrame::CMainFrame(Host& host, Settings& settings, AppPaths paths)
       paths_(std::move(paths)),
       systemLog_(paths_.system(), static_cast<std::time_t>(host.now())),
       console_(host, settings, *this, paths_.wav()),
+      keying_(*this, settings),
       popup_(host),
       bandMap_(host, settings, *this)
 {
@@ -25,6 +26,8 @@ CMainFrame::CMainFrame(Host& host, Settings& settings, AppPaths paths)
     // The band map hosts the radio; tests and tools may attach another rig.
     rig_ = &bandMap_;
     console_.setWindowState(&windows_[kWindowConsole]);
+    keying_.onMemoryKey = [this](int n) { memoryButton(n); };
+    keying_.onChanged = [this] { changed(); };
 }
 
 CMainFrame::~CMainFrame()
@@ -296,6 +299,7 @@ std::intptr_t CMainFrame::onCwSpeed(const Message& m)
     if (next < 5 || next > 50)
         next = current;
     keyer_->setSpeed(next);
+    keying_.changed();
     return 0;
 }
 
@@ -332,8 +336,7 @@ std::intptr_t CMainFrame::onSendCw(const Message& m)
     case 2:
         if (!text.empty()) {
             keyRigFirst();
-            if (keyer_)
-                keyer_->sendText(text, m.lParam == 2);
+            keying_.send(text, m.lParam == 2);
         } else {
             if (rig_) {
                 rig_->setPtt(false);
@@ -345,8 +348,7 @@ std::intptr_t CMainFrame::onSendCw(const Message& m)
         break;
     case 1:
         keyRigFirst();
-        if (keyer_)
-            keyer_->sendCharacter(static_cast<char>(m.wParam));
+        keying_.sendCharacter(static_cast<char>(m.wParam));
         break;
     case 147:
         if (rig_) {

@@ -4,7 +4,7 @@
 #include "contest/CallsignIndex.h"
 #include "contest/Tally.h"
 #include "log/CQso.h"
-#include "log/Duplicates.h"
+#include "contest/DupeCheck.h"
 #include "text/Cp932.h"
 
 namespace hanto {

@@ -3,7 +3,7 @@
 #include "formats/LogReaders.h"
 
 #include "formats/TextInput.h"
-#include "log/CHantoDoc.h"
+#include "log/QsoCodes.h"
 
 #include <array>
 
@@ -78,23 +78,20 @@ std::optional<CQso> parseCabrilloQsoLine(std::string_view line)
     return q;
 }
 
-void readCabrilloLog(CHantoDoc& doc, std::string_view bytes, LoadMode mode)
+TextLogHeader readCabrilloLog(std::string_view bytes, const QsoSink& add)
 {
+    TextLogHeader header;
     TextLines lines(bytes);
     std::string_view line;
     while (lines.next(line)) {
-        if (auto q = parseCabrilloQsoLine(line)) {
-            doc.addLoadedQso(std::make_unique<CQso>(std::move(*q)), mode);
-            continue;
-        }
-        // An added file's header must not replace the open log's own values.
-        if (mode != LoadMode::Open)
-            continue;
-        if (line.starts_with("CALLSIGN: "))
-            doc.header.stationCallsign.assign(line.substr(10));
+        if (auto q = parseCabrilloQsoLine(line))
+            add(std::move(*q));
+        else if (line.starts_with("CALLSIGN: "))
+            header.stationCallsign.emplace(line.substr(10));
         else if (line.starts_with("CONTEST: "))
-            doc.header.contestName.assign(line.substr(9));
+            header.contestName.emplace(line.substr(9));
     }
+    return header;
 }
 
 } // namespace hanto

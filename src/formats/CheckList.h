@@ -12,8 +12,6 @@
 
 namespace hanto {
 
-class CHantoDoc;
-
 constexpr int kLetterGroups = 27;   // '@' and 'A' .. 'Z'
 
 // The group of a callsign, 0..26 for '@', 'A' .. 'Z': the last letter of its
@@ -39,9 +37,5 @@ struct BandCheckList {
 BandCheckList checkListForBand(const std::vector<const CQso*>& bandQsos, int band,
                                const CheckListLayout& layout,
                                const std::function<void(const CQso&)>& invalid);
-
-// The Tools menu's "重複チェックリスト(&D)...": runs the settings dialog, writes
-// the files beside the log and names them in a message. Returns the paths written.
-std::vector<std::string> writeCheckList(CHantoDoc& doc);
 
 } // namespace hanto

@@ -1,24 +1,33 @@
 #pragma once
-// Readers of the text log formats. Each QSO read is handed to the document,
-// which appends and counts it in (or skips it when merging an existing QSO).
-// Any bytes are accepted: a line that does not fit the layout gives a QSO of
-// the fields that could be read.
+// Readers of the text log formats. They turn a file's bytes into QSOs and the
+// header values the file names; the document decides what to do with them
+// (open, append or merge). Any bytes are accepted: a line that does not fit the
+// layout gives a QSO of the fields that could be read.
 #include "log/CQso.h"
-#include "log/LoadMode.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace hanto {
 
-class CHantoDoc;
+// Each QSO read is handed on at once, in file order, so a large file is never
+// held twice.
+using QsoSink = std::function<void(CQso&&)>;
 
-void readWinTextLog(CHantoDoc& doc, std::string_view bytes, LoadMode mode);
+// The header values a file names (the last naming wins); unset when it names none.
+struct TextLogHeader {
+    std::optional<std::string> stationCallsign;
+    std::optional<std::string> contestName;
+};
+
+TextLogHeader readWinTextLog(std::string_view bytes, const QsoSink& add);
 // The DOS layout holds no year: the caller passes the file's modification year.
-void readDosTextLog(CHantoDoc& doc, std::string_view bytes, int fileYear, LoadMode mode);
-// Header lines "CALLSIGN: " and "CONTEST: " set the log's header when the file
-// is opened; appended or merged files leave the log's header alone.
-void readCabrilloLog(CHantoDoc& doc, std::string_view bytes, LoadMode mode);
+TextLogHeader readDosTextLog(std::string_view bytes, int fileYear, const QsoSink& add);
+// Header lines "CALLSIGN: " and "CONTEST: " give the station callsign and the
+// contest name.
+TextLogHeader readCabrilloLog(std::string_view bytes, const QsoSink& add);
 
 // One line of each layout (without its line end); nothing for lines that are
 // skipped (comments, headers, empty lines).

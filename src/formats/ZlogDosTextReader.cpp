@@ -3,7 +3,6 @@
 #include "formats/LogReaders.h"
 
 #include "formats/ReaderFields.h"
-#include "log/CHantoDoc.h"
 
 #include <algorithm>
 
@@ -98,19 +97,20 @@ std::optional<CQso> parseDosTextLine(std::string_view line, DosWidth width, int 
                 std::move(t.operatorName), std::move(t.memo));
 }
 
-void readDosTextLog(CHantoDoc& doc, std::string_view bytes, int fileYear, LoadMode mode)
+TextLogHeader readDosTextLog(std::string_view bytes, int fileYear, const QsoSink& add)
 {
     TextLines lines(bytes);
     std::string_view line;
     if (!lines.next(line))
-        return;
+        return {};
     DosWidth width = DosWidth::Narrow;
     if (!line.empty() && line[0] == 'm' && line.size() >= kWideHeaderMin)
         width = DosWidth::Wide;
     do {
         if (auto q = parseDosTextLine(line, width, fileYear))
-            doc.addLoadedQso(std::make_unique<CQso>(std::move(*q)), mode);
+            add(std::move(*q));
     } while (lines.next(line));
+    return {};
 }
 
 } // namespace hanto

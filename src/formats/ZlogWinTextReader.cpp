@@ -3,7 +3,6 @@
 #include "formats/LogReaders.h"
 
 #include "formats/ReaderFields.h"
-#include "log/CHantoDoc.h"
 
 #include <algorithm>
 
@@ -96,13 +95,14 @@ std::optional<CQso> parseWinTextLine(std::string_view line)
                 clampField(points), t.tx, std::move(t.operatorName), std::move(t.memo));
 }
 
-void readWinTextLog(CHantoDoc& doc, std::string_view bytes, LoadMode mode)
+TextLogHeader readWinTextLog(std::string_view bytes, const QsoSink& add)
 {
     TextLines lines(bytes);
     std::string_view line;
     while (lines.next(line))
         if (auto q = parseWinTextLine(line))
-            doc.addLoadedQso(std::make_unique<CQso>(std::move(*q)), mode);
+            add(std::move(*q));
+    return {};
 }
 
 } // namespace hanto

@@ -1,7 +1,5 @@
 #include "log/SortOrders.h"
 
-#include "platform/Host.h"
-#include "log/CHantoDoc.h"
 
 #include <algorithm>
 #include <utility>
@@ -158,21 +156,6 @@ void sortForMerge(std::vector<std::unique_ptr<CQso>>& qsos) { mergeOrder(qsos); 
 void sortForMerge(std::vector<CQso*>& qsos) { mergeOrder(qsos); }
 void sortForMerge(std::vector<CQso>& qsos) { mergeOrder(qsos); }
 
-bool sortLog(CHantoDoc& doc, unsigned key)
-{
-    if (doc.count() < 2) {
-        doc.host().messageBox("ソートすべきデータがありません。", Buttons::Ok, Icon::Information);
-        return false;
-    }
-    doc.setModified();
-    {
-        BusyCursor busy(doc.host());
-        sortQsos(doc.qsoListForReorder(), key);
-    }
-    doc.updateAllViews();
-    return true;
-}
-
 const std::array<SortMenuItem, 11> kSortMenu = {{
     {"JA.JE.JF順(&E)", kSortCallsignJaJeJf, true},
     {"JA.JH.JR順(&H)", kSortCallsignJaJhJr, true},
@@ -195,17 +178,6 @@ unsigned sortKeyForColumn(int column)
     if (column < 0 || column >= static_cast<int>(kColumnKeys.size()))
         return 0;
     return kColumnKeys[static_cast<std::size_t>(column)];
-}
-
-bool sortByColumn(CHantoDoc& doc, int column)
-{
-    const unsigned key = sortKeyForColumn(column);
-    if (key == 0 || doc.empty())
-        return false;
-    if (doc.host().messageBox("この列でソートしますか?", Buttons::OkCancel, Icon::Question) !=
-        Answer::Ok)
-        return false;
-    return sortLog(doc, key);
 }
 
 } // namespace hanto

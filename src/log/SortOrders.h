@@ -11,8 +11,6 @@
 
 namespace hanto {
 
-class CHantoDoc;
-
 // Sort request bits. When several key bits are set only the first of the order
 // 0x1, 0x2, 0x4, 0x8, 0x10, 0x40, 0x20, 0x80, 0x100 applies; 0x1000 and 0x2000
 // modify the callsign order.
@@ -57,11 +55,6 @@ void sortForMerge(std::vector<std::unique_ptr<CQso>>& qsos);
 void sortForMerge(std::vector<CQso*>& qsos);
 void sortForMerge(std::vector<CQso>& qsos);
 
-// The View menu command: sorts the document's log by `key`, marks it modified
-// and refreshes the views. With fewer than two QSOs it shows
-// "ソートすべきデータがありません。" and returns false.
-bool sortLog(CHantoDoc& doc, unsigned key);
-
 // The View menu's sort submenu, in menu order. Texts are UTF-8.
 struct SortMenuItem {
     const char* text;
@@ -74,9 +67,5 @@ extern const std::array<SortMenuItem, 11> kSortMenu;
 // 12 Band, 13 Mode, 14 Pwr, 15 TX#, 16 Pts, 17 Operator, 18 Memo); 0 for the
 // columns that do not sort.
 unsigned sortKeyForColumn(int column);
-
-// A click on a column header: on a sortable column of a non-empty log asks
-// "この列でソートしますか?" and sorts on OK. True when the log was sorted.
-bool sortByColumn(CHantoDoc& doc, int column);
 
 } // namespace hanto

@@ -1,6 +1,7 @@
 // The duplicate check list: groups, layout, files and messages.
+#include "document/CheckListCommand.h"
 #include "formats/CheckList.h"
-#include "formats/CheckListDialog.h"
+#include "document/CheckListDialog.h"
 
 #include "FormatsFixture.h"
 

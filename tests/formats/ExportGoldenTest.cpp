@@ -1,6 +1,6 @@
 // The exact bytes of every export kind for the golden log; the fixtures were
 // checked by hand, column by column, against each layout's format string.
-#include "formats/ExportFlow.h"
+#include "document/ExportFlow.h"
 
 #include "FormatsFixture.h"
 

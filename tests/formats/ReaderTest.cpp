@@ -1,6 +1,6 @@
 // The three text readers: the writers' lines read back, the header and band
 // rules, and any bytes read safely.
-#include "formats/ExportFlow.h"
+#include "document/ExportFlow.h"
 #include "formats/LogReaders.h"
 #include "formats/ZlogDosTextWriter.h"
 #include "formats/ZlogWinTextWriter.h"

@@ -1,10 +1,12 @@
-#include "log/Duplicates.h"
+#include "contest/DupeCheck.h"
+#include "document/DuplicateDeletion.h"
+#include "log/DuplicateRecords.h"
 #include "contest/Scoring.h"
 #include "contest/Tally.h"
 #include "FakeHost.h"
 #include "TempDir.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "../contest/QsoFactory.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
+#include "document/SortCommands.h"
 #include "log/SortOrders.h"
 #include "FakeHost.h"
 #include "TempDir.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "../contest/QsoFactory.h"
 
 #include <gtest/gtest.h>

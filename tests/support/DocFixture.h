@@ -5,7 +5,7 @@
 #include "TempDir.h"
 
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "platform/KeyEvent.h"
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include <filesystem>
 #include <memory>

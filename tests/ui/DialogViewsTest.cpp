@@ -3,10 +3,10 @@
 #include "DocumentDialogViews.h"
 #include "QtHost.h"
 #include "ToolDialogViews.h"
-#include "contest/ContestData.h"
-#include "formats/CheckListDialog.h"
-#include "log/BulkChangeCommand.h"
-#include "log/DocumentDialogs.h"
+#include "document/ContestData.h"
+#include "document/CheckListDialog.h"
+#include "document/BulkChangeCommand.h"
+#include "document/DocumentDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "MainWindow.h"
 #include "QtHost.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 #include "text/Cp932.h"
 
 #include "FakeHost.h"

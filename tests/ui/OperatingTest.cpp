@@ -9,7 +9,7 @@
 #include "RowListWindow.h"
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include "FakeHost.h"
 #include "TempDir.h"

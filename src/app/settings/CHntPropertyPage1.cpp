@@ -2,7 +2,7 @@
 
 #include "platform/Messages.h"
 #include "platform/Settings.h"
-#include "log/CHantoDoc.h"
+#include "document/CHantoDoc.h"
 
 #include <limits>
 

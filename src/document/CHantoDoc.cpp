@@ -1,0 +1,642 @@
+#include "document/CHantoDoc.h"
+
+#include "platform/Host.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "contest/ContestDefinition.h"
+#include "document/ExportFlow.h"
+#include "formats/LogReaders.h"
+#include "io/FileIo.h"
+#include "log/BinaryLog.h"
+#include "document/DocumentDialogs.h"
+#include "log/LogFormatDetect.h"
+#include "log/QsoValidation.h"
+#include "text/Cp932.h"
+
+#include <cctype>
+#include <ctime>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unordered_map>
+
+namespace hanto {
+namespace {
+
+constexpr const char* kNoData = "データがありません。";
+constexpr const char* kLoseData = "既存データは失われます。続けますか?";
+
+std::string fileNamePart(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+bool hasDot(const std::string& path) { return fileNamePart(path).find('.') != std::string::npos; }
+
+std::string fileFilterEntry(const char* description, const char* extension)
+{
+    return std::string(description) + " (*." + extension + ")|*." + extension + "|";
+}
+
+std::string openFilter()
+{
+    return std::string("zLog関連のﾌｧｲﾙ (*.ZLO;*.ALL;*.TXT)|*.ZLO;*.ALL;*.TXT|") +
+           fileFilterEntry("zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ", "ZLO") +
+           fileFilterEntry("zLog for Windows ﾃｷｽﾄﾌｧｲﾙ", "ALL") +
+           fileFilterEntry("zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT") + fileFilterEntry("すべてのﾌｧｲﾙ", "*") +
+           "|";
+}
+
+std::string saveAsFilter()
+{
+    return fileFilterEntry("すべてのﾌｧｲﾙ", "*") +
+           fileFilterEntry("zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ", "ZLO") +
+           fileFilterEntry("zLog for Windows ﾃｷｽﾄﾌｧｲﾙ", "ALL") +
+           fileFilterEntry("zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT") + "|";
+}
+
+const char* extensionOf(SaveKind kind)
+{
+    switch (kind) {
+    case SaveKind::ZlogWinText: return "ALL";
+    case SaveKind::ZlogDosText: return "TXT";
+    default: return "ZLO";
+    }
+}
+
+int localYearOfModification(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return 1970;
+    std::tm tm{};
+    time_t t = st.st_mtime;
+    localtime_r(&t, &tm);
+    return tm.tm_year + 1900;
+}
+
+// Hash of the fields that make two records the same QSO.
+std::size_t sameQsoHash(const CQso& q)
+{
+    std::size_t h = std::hash<std::string>{}(q.callsign);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<std::int64_t>{}(q.time));
+    mix(static_cast<std::size_t>(q.band) * 131 + static_cast<std::size_t>(q.mode) * 7 +
+        static_cast<std::size_t>(q.power));
+    mix(static_cast<std::size_t>(q.points));
+    mix(std::hash<std::string>{}(q.memo));
+    return h;
+}
+
+} // namespace
+
+// Finds QSOs equal to an incoming one without walking the log each time, so a
+// merge of two large logs stays linear.
+class CHantoDoc::MergeIndex {
+public:
+    explicit MergeIndex(const QsoList& qsos)
+    {
+        index_.reserve(qsos.size() * 2);
+        for (const auto& q : qsos)
+            add(*q);
+    }
+    bool contains(const CQso& q) const
+    {
+        auto [first, last] = index_.equal_range(sameQsoHash(q));
+        for (auto it = first; it != last; ++it)
+            if (it->second->sameQso(q))
+                return true;
+        return false;
+    }
+    void add(const CQso& q) { index_.emplace(sameQsoHash(q), &q); }
+
+private:
+    std::unordered_multimap<std::size_t, const CQso*> index_;
+};
+
+std::string openLogFilter() { return openFilter(); }
+
+SaveKind saveKindForName(const std::string& name)
+{
+    if (name.size() >= 3) {
+        const char* tail = name.c_str() + name.size() - 3;
+        if (strcasecmp(tail, "ALL") == 0)
+            return SaveKind::ZlogWinText;
+        if (strcasecmp(tail, "TXT") == 0)
+            return SaveKind::ZlogDosText;
+    }
+    return SaveKind::ZlogBinary;
+}
+
+std::string defaultCategoryRow(int band)
+{
+    switch (band) {
+    case 1: case 2: case 4: case 6: case 8: case 9:   // 3.5, 7, 14, 21, 28, 50
+        return "1,0,1,1,1,1,0,1,1,1,1,0";
+    default:
+        return "0,0,1,1,1,1,0,1,1,1,1,0";
+    }
+}
+
+CHantoDoc::CHantoDoc(Host& host, Settings& settings, AppPaths paths)
+    : host_(host), settings_(settings), paths_(std::move(paths))
+{
+    clearLog();
+    loadProfile();
+}
+
+CHantoDoc::~CHantoDoc()
+{
+    Settings::Batch batch(settings_);
+    settings_.setString("Document", "Log", fileName_);
+    writeBackSettings();
+}
+
+void CHantoDoc::setFileName(const std::string& name)
+{
+    std::error_code ec;
+    std::filesystem::path absolute = name.empty() ? std::filesystem::path()
+                                                  : std::filesystem::absolute(name, ec);
+    fileName_ = ec || absolute.empty() ? name : absolute.lexically_normal().string();
+}
+
+// ---- the QSO list ----------------------------------------------------------
+
+CQso& CHantoDoc::appendQso(std::unique_ptr<CQso> qso)
+{
+    return insertQsoAt(qsos_.size(), std::move(qso));
+}
+
+CQso& CHantoDoc::insertQsoAt(std::size_t index, std::unique_ptr<CQso> qso)
+{
+    if (index > qsos_.size())
+        index = qsos_.size();
+    CQso& q = *qso;
+    qsos_.insert(qsos_.begin() + static_cast<std::ptrdiff_t>(index), std::move(qso));
+    countIn(q);
+    modified_ = true;
+    return q;
+}
+
+CQso& CHantoDoc::insertQso(int position, std::unique_ptr<CQso> qso)
+{
+    return insertQsoAt(position < 0 ? 0 : static_cast<std::size_t>(position) + 1, std::move(qso));
+}
+
+void CHantoDoc::deleteQso(std::size_t index)
+{
+    if (index >= qsos_.size())
+        return;
+    mergeIndex_.reset();
+    modified_ = true;
+    CQso* q = qsos_[index].get();
+    if (frame_)
+        frame_->sendMessage(UM_LOG_EDITED, reinterpret_cast<std::intptr_t>(q), 2);
+    std::unique_ptr<CQso> owned = std::move(qsos_[index]);
+    qsos_.erase(qsos_.begin() + static_cast<std::ptrdiff_t>(index));
+    countOut(*owned);
+    verifyTally();
+}
+
+void CHantoDoc::changeQso(std::size_t index, const std::function<void(CQso&)>& change)
+{
+    CQso& q = *qsos_.at(index);
+    const std::uint64_t token = takeOut(q);
+    change(q);
+    putBack(q, token);
+    modified_ = true;
+    verifyTally();
+}
+
+bool CHantoDoc::editQso(std::size_t index)
+{
+    if (index >= qsos_.size())
+        return false;
+    CQso& q = *qsos_[index];
+    if (q.isLocked())
+        return false;
+    const std::uint64_t token = takeOut(q);
+    auto notify = [this, &q](int code) {
+        if (frame_)
+            frame_->sendMessage(UM_LOG_EDITED, reinterpret_cast<std::intptr_t>(&q), code);
+    };
+    notify(0);
+
+    QsoEditDialog d;
+    d.line = static_cast<int>(index) + 1;
+    d.year = q.year();
+    d.month = q.month();
+    d.day = q.day();
+    d.hour = q.hour();
+    d.minute = q.minute();
+    d.second = q.second();
+    d.callsign = text::fromCp932(q.callsign);
+    d.sentRst = q.sentRst;
+    d.sentNumber = text::fromCp932(q.sentNumber);
+    d.receivedRst = q.receivedRst;
+    d.receivedNumber = text::fromCp932(q.receivedNumber);
+    d.multi1 = text::fromCp932(q.multi1);
+    d.newMulti1 = q.newMulti1 != 0;
+    d.multi2 = text::fromCp932(q.multi2);
+    d.newMulti2 = q.newMulti2 != 0;
+    d.band = q.bandText();
+    d.mode = q.modeText();
+    d.power = q.powerText();
+    d.txNumber = q.txNumber;
+    d.points = q.points;
+    d.operatorName = text::fromCp932(q.operatorName);
+    d.memo = text::fromCp932(q.memo);
+
+    bool accepted = false;
+    while (host_.runDialog(d)) {
+        modified_ = true;
+        q.setDateTime(d.year, d.month, d.day, d.hour, d.minute, d.second);
+        q.callsign = text::toCp932(d.callsign);
+        q.sentRst = d.sentRst;
+        q.sentNumber = text::toCp932(d.sentNumber);
+        q.receivedRst = d.receivedRst;
+        q.receivedNumber = text::toCp932(d.receivedNumber);
+        q.multi1 = text::toCp932(d.multi1);
+        q.newMulti1 = d.newMulti1 ? 1 : 0;
+        q.multi2 = text::toCp932(d.multi2);
+        q.newMulti2 = d.newMulti2 ? 1 : 0;
+        q.txNumber = d.txNumber;
+        q.points = d.points;
+        q.operatorName = text::toCp932(d.operatorName);
+        q.memo = text::toCp932(d.memo);
+        q.setBandText(d.band);
+        q.setModeText(d.mode);
+        q.setPowerText(d.power);
+        auto problems = invalidCodeMessages({d.band, d.mode, d.power});
+        for (const auto& message : problems)
+            host_.messageBox(message, Buttons::Ok, Icon::Warning);
+        if (q.band < 0) q.band = 0;
+        if (q.mode < 0) q.mode = 0;
+        if (q.power < 0) q.power = 0;
+        if (problems.empty()) {
+            accepted = true;
+            break;
+        }
+    }
+    putBack(q, token);
+    notify(accepted ? 1 : -1);
+    updateAllViews();
+    return accepted;
+}
+
+void CHantoDoc::setAllSentNumbers(const std::string& text)
+{
+    for (auto& q : qsos_)
+        q->sentNumber = text;
+    modified_ = true;
+}
+
+void CHantoDoc::copyNumberToMulti(int cutTail, bool digitsOnly)
+{
+    for (auto& q : qsos_) {
+        std::string number = q->receivedNumber.substr(0, 31);
+        if (cutTail < 0)
+            cutTail = 0;
+        number.resize(static_cast<std::size_t>(cutTail) < number.size()
+                          ? number.size() - static_cast<std::size_t>(cutTail)
+                          : 0);
+        if (digitsOnly) {
+            std::size_t n = 0;
+            while (n < number.size() && number[n] >= '0' && number[n] <= '9')
+                ++n;
+            number.resize(n);
+        }
+        // Counted out and back in, so the multiplier totals follow the new texts.
+        const std::uint64_t token = takeOut(*q);
+        q->multi1 = number;
+        putBack(*q, token);
+    }
+    modified_ = true;
+}
+
+bool CHantoDoc::findSameQso(const CQso& qso) const
+{
+    for (const auto& q : qsos_)
+        if (q->sameQso(qso))
+            return true;
+    return false;
+}
+
+void CHantoDoc::bulkChangeSentNumber()
+{
+    SentNumberDialog d;
+    if (!qsos_.empty())
+        d.sentNumber = text::fromCp932(qsos_.front()->sentNumber);
+    if (!host_.runDialog(d))
+        return;
+    setAllSentNumbers(text::toCp932(d.sentNumber));
+    updateAllViews();
+}
+
+void CHantoDoc::numberToMultiCommand()
+{
+    NumberToMultiDialog d;
+    if (!host_.runDialog(d))
+        return;
+    copyNumberToMulti(d.cutTail, d.digitsOnly);
+    updateAllViews();
+}
+
+// ---- file commands ---------------------------------------------------------
+
+bool CHantoDoc::askDiscardLog()
+{
+    if (qsos_.empty())
+        return true;
+    return host_.messageBox(kLoseData, Buttons::YesNoCancel, Icon::Question, 1) == Answer::Yes;
+}
+
+void CHantoDoc::showNoData() { host_.messageBox(kNoData, Buttons::Ok, Icon::Information); }
+
+void CHantoDoc::clearLog()
+{
+    mergeIndex_.reset();
+    qsos_.clear();
+    tally.clear();
+    header.reset();
+    modified_ = false;
+}
+
+void CHantoDoc::newLog()
+{
+    if (!askDiscardLog())
+        return;
+    clearLog();
+    loadProfile();
+    fileName_.clear();
+    updateAllViews();
+}
+
+void CHantoDoc::closeLog()
+{
+    // Unsaved QSOs are never dropped silently: the operator is asked first.
+    if (!saveModified())
+        return;
+    {
+        Settings::Batch batch(settings_);
+        settings_.setString("Document", "Log", "");
+        writeBackSettings();
+    }
+    clearLog();
+    loadProfile();
+    fileName_.clear();
+    updateAllViews();
+}
+
+void CHantoDoc::openLog()
+{
+    FileDialogRequest request{"ファイルのロード", openFilter(), "", ""};
+    if (auto path = host_.openFileDialog(request))
+        load(*path, LoadMode::Open);
+}
+
+void CHantoDoc::appendLog()
+{
+    FileDialogRequest request{"ファイルのアペンド", openFilter(), "", ""};
+    if (auto path = host_.openFileDialog(request))
+        load(*path, LoadMode::Append);
+}
+
+bool CHantoDoc::load(const std::string& path, LoadMode mode)
+{
+    if (mode == LoadMode::Open && !askDiscardLog())
+        return false;
+    auto bytes = io::readWholeFile(path);
+    if (!bytes) {
+        host_.messageBox("ファイル " + path + " を読み込めません。", Buttons::Ok, Icon::Warning);
+        return false;
+    }
+    BusyCursor busy(host_);
+    // Temporaries of a save that died with the program are of no use to anyone.
+    if (mode == LoadMode::Open)
+        io::removeStaleTemporaries(path);
+    int format = detectLogFormat(*bytes, path, host_);
+    if (mode == LoadMode::Open) {
+        clearLog();
+        loadProfile();
+        setFileName(format == kFormatUnreadable ? std::string() : path);
+    }
+    if (mode == LoadMode::Merge)
+        mergeIndex_ = std::make_unique<MergeIndex>(qsos_);
+    switch (format) {
+    case kFormatZlogBinary: readBinaryLog(*bytes, mode); break;
+    case kFormatZlogWinText:
+        addTextLog([&](const QsoSink& add) { return readWinTextLog(*bytes, add); }, mode);
+        break;
+    case kFormatZlogDosText: {
+        const int year = localYearOfModification(path);
+        addTextLog([&](const QsoSink& add) { return readDosTextLog(*bytes, year, add); }, mode);
+        break;
+    }
+    case kFormatCabrillo:
+        addTextLog([&](const QsoSink& add) { return readCabrilloLog(*bytes, add); }, mode);
+        break;
+    default: break;
+    }
+    mergeIndex_.reset();
+    if (format != kFormatUnreadable)
+        modified_ = mode != LoadMode::Open;
+    updateAllViews();
+    return format != kFormatUnreadable;
+}
+
+void CHantoDoc::addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode)
+{
+    if (mode == LoadMode::Merge) {
+        bool present = mergeIndex_ ? mergeIndex_->contains(*qso) : findSameQso(*qso);
+        if (present)
+            return;
+    }
+    CQso& added = appendQso(std::move(qso));
+    if (mergeIndex_)
+        mergeIndex_->add(added);
+}
+
+void CHantoDoc::addTextLog(const TextLogReader& read, LoadMode mode)
+{
+    TextLogHeader found = read(
+        [this, mode](CQso&& q) { addLoadedQso(std::make_unique<CQso>(std::move(q)), mode); });
+    // An appended or merged file's header must not replace the open log's own values.
+    if (mode != LoadMode::Open)
+        return;
+    if (found.stationCallsign)
+        header.stationCallsign = std::move(*found.stationCallsign);
+    if (found.contestName)
+        header.contestName = std::move(*found.contestName);
+}
+
+void CHantoDoc::readBinaryLog(std::string_view bytes, LoadMode mode)
+{
+    std::string_view head = bytes.substr(0, std::min(bytes.size(), kRecordSize));
+    if (mode == LoadMode::Open)
+        decodeHeader(head, header);
+    qsos_.reserve(qsos_.size() + bytes.size() / kRecordSize);
+    for (std::size_t at = kRecordSize; at < bytes.size(); at += kRecordSize)
+        addLoadedQso(std::make_unique<CQso>(decodeQso(bytes.substr(at, kRecordSize))), mode);
+}
+
+std::string CHantoDoc::binaryLogBytes() const { return encodeBinaryLog(header, qsos_); }
+
+std::string CHantoDoc::logFileBytes(SaveKind kind) const
+{
+    switch (kind) {
+    case SaveKind::ZlogWinText: return winTextLogBytes(*this);
+    case SaveKind::ZlogDosText: return dosTextLogBytes(*this);
+    default: return binaryLogBytes();
+    }
+}
+
+bool CHantoDoc::writeLogFile(const std::string& path, SaveKind kind)
+{
+    return writeBytes(path, logFileBytes(kind), true);
+}
+
+bool CHantoDoc::writeBytes(const std::string& path, std::string_view bytes, bool durable)
+{
+    std::string error;
+    if (io::writeFileAtomically(path, bytes, &error, durable))
+        return true;
+    host_.messageBox("ファイル " + path + " を保存できませんでした。\n" + error, Buttons::Ok,
+                     Icon::Error);
+    return false;
+}
+
+std::string CHantoDoc::untitledSaveName() const
+{
+    std::error_code ec;
+    std::filesystem::create_directories(paths_.bak(), ec);
+    std::time_t now = static_cast<std::time_t>(host_.now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char name[32];
+    std::strftime(name, sizeof name, "%m%d%H%M%S.zlo", &tm);
+    return (paths_.bak() / name).string();
+}
+
+bool CHantoDoc::save()
+{
+    if (qsos_.empty()) {
+        showNoData();
+        return false;
+    }
+    std::string target = hasDot(fileName_) ? fileName_ : untitledSaveName();
+    SaveKind kind = saveKindForName(target);
+    std::string backup = std::filesystem::path(target).replace_extension(".bak").string();
+    // The backup holds the same QSOs as the target, so only the target needs to
+    // reach the disk before the save returns; its rename still never leaves a
+    // torn backup behind.
+    std::string binary = binaryLogBytes();
+    if (backup != target && !writeBytes(backup, binary, false))
+        return false;
+    if (!writeBytes(target, kind == SaveKind::ZlogBinary ? binary : logFileBytes(kind), true))
+        return false;
+    setFileName(target);
+    modified_ = false;
+    return true;
+}
+
+bool CHantoDoc::saveAs()
+{
+    if (qsos_.empty()) {
+        showNoData();
+        return false;
+    }
+    if (!hasDot(fileName_))
+        return runExport(*this, kExportZlogBinary);
+    SaveKind current = saveKindForName(fileName_);
+    FileDialogRequest request{"ファイルを名前を付けて保存", saveAsFilter(), extensionOf(current),
+                              std::filesystem::path(fileName_).replace_extension().string()};
+    auto path = host_.saveFileDialog(request);
+    if (!path)
+        return false;
+    if (!writeLogFile(*path, saveKindForName(*path)))
+        return false;
+    setFileName(*path);
+    modified_ = false;
+    return true;
+}
+
+bool CHantoDoc::saveModified()
+{
+    if (!modified_ || qsos_.empty())
+        return true;
+    std::string shown = fileName_.empty() ? std::string("無題") : fileName_;
+    switch (host_.messageBox(shown + " への変更を保存しますか?", Buttons::YesNoCancel,
+                             Icon::Warning)) {
+    case Answer::No: return true;
+    case Answer::Yes:
+        runExport(*this, static_cast<int>(saveKindForName(fileName_)));
+        return false;
+    default: return false;
+    }
+}
+
+// ---- profile and settings --------------------------------------------------
+
+void CHantoDoc::loadProfile()
+{
+    Profile p;
+    p.callsign = settings_.getString("Profile", "Callsign", "N0CALL");
+    p.name = settings_.getString("Profile", "Name", "");
+    p.address = settings_.getString("Profile", "Address", "");
+    p.prov = settings_.getString("Profile", "Prov", "36");
+    p.city = settings_.getString("Profile", "City", "36006");
+    p.contestName = settings_.getString("Category", "Test", text::toCp932("ALLJAコンテスト"));
+    p.sendTemplate = settings_.getString("Category", "Send", "$V$P");
+    p.cfgFile = settings_.getString("Category", "CfgFile", "");
+    p.datFile = settings_.getString("Category", "DatFile", (paths_.dat() / "aja.dat").string());
+    p.contestCbr = settings_.getString("Category", "ContestCbr", "");
+    for (int b = 0; b < kBandSlots; ++b) {
+        p.categoryRows[b] = settings_.getString("Category", kBandTexts[b], defaultCategoryRow(b));
+        if (b < kBandCount)
+            tally.bandEnabled[b] = p.categoryRows[b].starts_with("1");
+    }
+    profile = std::move(p);
+    header.stationCallsign = profile.callsign;
+    header.contestName = profile.contestName;
+    // The multiplier table and the super-check list belong to a fresh log; with
+    // QSOs counted the tally refuses, so a settings reload keeps the old tables.
+    tally.loadTables(resolveDataFile(profile.datFile, paths_), paths_.dat() / "zlog.spc");
+}
+
+void CHantoDoc::writeBackSettings()
+{
+    Settings::Batch batch(settings_);
+    settings_.setString("Profile", "Callsign", profile.callsign);
+    settings_.setString("Profile", "Name", profile.name);
+    settings_.setString("Profile", "Address", profile.address);
+    settings_.setString("Profile", "Prov", profile.prov);
+    settings_.setString("Profile", "City", profile.city);
+    settings_.setString("Category", "Test", profile.contestName);
+    settings_.setString("Category", "Send", profile.sendTemplate);
+    settings_.setString("Category", "CfgFile", profile.cfgFile);
+    settings_.setString("Category", "DatFile", profile.datFile);
+    settings_.setString("Category", "ContestCbr", profile.contestCbr);
+    for (int b = 0; b < kBandSlots; ++b)
+        settings_.setString("Category", kBandTexts[b], profile.categoryRows[b]);
+}
+
+// ---- views -----------------------------------------------------------------
+
+int CHantoDoc::addObserver(ViewObserver observer)
+{
+    observers_.emplace_back(nextObserverId_, std::move(observer));
+    return nextObserverId_++;
+}
+
+void CHantoDoc::removeObserver(int id)
+{
+    std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
+}
+
+void CHantoDoc::updateAllViews(int hint)
+{
+    for (auto& [id, observer] : observers_)
+        observer(hint);
+}
+
+} // namespace hanto

@@ -1,0 +1,199 @@
+#pragma once
+// The log document: the ordered QSO list and everything derived from it, the
+// header values of the log file, the operator's profile, and the file commands.
+#include "platform/AppPaths.h"
+#include "contest/Tally.h"
+#include "formats/CabrilloHeader.h"
+#include "formats/LogReaders.h"
+#include "log/CQso.h"
+#include "log/LoadMode.h"
+#include "log/LogHeader.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hanto {
+
+class Host;
+class MessageSink;
+class Settings;
+
+// Values from "Profile" and "Category" of the settings file (CP932 bytes).
+struct Profile {
+    std::string callsign = "N0CALL";
+    std::string name;
+    std::string address;
+    std::string prov = "36";
+    std::string city = "36006";
+    std::string contestName;   // "Test"
+    std::string sendTemplate = "$V$P";
+    std::string cfgFile;
+    std::string datFile;
+    std::string contestCbr;
+    // Twelve comma-separated integers per band key and "sum"; the first is the
+    // band-valid flag.
+    std::array<std::string, kBandSlots> categoryRows;
+};
+
+// Default category row of a band (code 0..16).
+std::string defaultCategoryRow(int band);
+
+// Duplicate check list and analysis settings kept with the document.
+struct OutputSettings {
+    int stationsPerLine = 8;
+    int charactersPerStation = 8;
+    bool showPortable = true;
+    std::string analysisMultiplierFile;
+    std::array<bool, 12> analysisChoices{true, false, false, false, true, false,
+                                         false, false, false, true, true, true};
+};
+
+// Which writer a file name asks for: "ALL" and "TXT" (any case) as their last
+// three characters choose the text layouts, anything else the binary layout.
+enum class SaveKind { ZlogBinary = 1, ZlogWinText = 2, ZlogDosText = 3 };
+SaveKind saveKindForName(const std::string& name);
+
+// The file filter of the Open, Append and Merge dialogs.
+std::string openLogFilter();
+
+class CHantoDoc {
+public:
+    using QsoList = std::vector<std::unique_ptr<CQso>>;
+
+    CHantoDoc(Host& host, Settings& settings, AppPaths paths);
+    // Writes the last log's name and the profile back to the settings file.
+    ~CHantoDoc();
+    CHantoDoc(const CHantoDoc&) = delete;
+    CHantoDoc& operator=(const CHantoDoc&) = delete;
+
+    // ---- the QSO list ------------------------------------------------------
+    std::size_t count() const { return qsos_.size(); }
+    bool empty() const { return qsos_.empty(); }
+    CQso& qso(std::size_t index) { return *qsos_[index]; }
+    const CQso& qso(std::size_t index) const { return *qsos_[index]; }
+    const QsoList& qsos() const { return qsos_; }
+    // Reordering the list in place (sorts) keeps the tally valid: it does not
+    // depend on list order.
+    QsoList& qsoListForReorder() { return qsos_; }
+
+    // Every QSO put into the list is counted in right after; every QSO that
+    // leaves it or changes in place is counted out before.
+    void countIn(CQso& qso) { tally.countIn(qso); }
+    void countOut(CQso& qso) { tally.countOut(qso); }
+    // A QSO changed in place: taken out before, put back after with the token.
+    std::uint64_t takeOut(CQso& qso) { return tally.takeOut(qso); }
+    void putBack(CQso& qso, std::uint64_t token) { tally.putBack(qso, token); }
+
+    CQso& appendQso(std::unique_ptr<CQso> qso);
+    // Inserts so that the new QSO becomes row `index` (0 = first).
+    CQso& insertQsoAt(std::size_t index, std::unique_ptr<CQso> qso);
+    // Inserts after the QSO at `position` (-1: at the head).
+    CQso& insertQso(int position, std::unique_ptr<CQso> qso);
+    // Tells the main frame (UM_LOG_EDITED, code 2), unlinks, counts out, destroys.
+    void deleteQso(std::size_t index);
+    // Counts the QSO out, applies `change`, counts it in again.
+    void changeQso(std::size_t index, const std::function<void(CQso&)>& change);
+    // The QSO edit dialog; false when nothing changed (locked QSO or cancel).
+    bool editQso(std::size_t index);
+
+    void setAllSentNumbers(const std::string& text);
+    void copyNumberToMulti(int cutTail, bool digitsOnly);
+    bool findSameQso(const CQso& qso) const;
+
+    // Tools menu dialogs.
+    void bulkChangeSentNumber();
+    void numberToMultiCommand();
+
+    // Contest commands (bodies in CHantoDocContest.cpp): View menu sort, "DUPE
+    // QSOの削除" (marks rows in `selected`), contest data dialog and import.
+    bool sortLog(unsigned key);
+    std::size_t selectDuplicateRecords(std::vector<bool>& selected);
+    bool editContestData();
+    bool importContestData();
+    // The running totals against a recount of the log: the differences, none
+    // when they agree. Debug builds also stop on a difference in verifyTally().
+    std::vector<std::string> checkTallyConsistency() const;
+    void verifyTally() const;
+
+    // ---- file commands -----------------------------------------------------
+    void newLog();
+    void closeLog();
+    void openLog();
+    void appendLog();
+    // Reads a file in the given mode; false when nothing could be read.
+    bool load(const std::string& path, LoadMode mode);
+    bool save();
+    bool saveAs();
+    // Asked before a log window or the program closes; true lets closing go on.
+    bool saveModified();
+
+    // Adds a QSO read from a file: in merge mode only when the log does not
+    // already hold an equal QSO (QSOs added earlier in the same merge count).
+    void addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode);
+    // Runs a text reader into the log; the header values it found replace the
+    // log's own only when the file is opened.
+    using TextLogReader = std::function<TextLogHeader(const QsoSink&)>;
+    void addTextLog(const TextLogReader& read, LoadMode mode);
+    void readBinaryLog(std::string_view bytes, LoadMode mode);
+    std::string binaryLogBytes() const;
+    // Writes `path` in the layout `kind` through a temporary file; on failure
+    // the message tells the operator and false is returned.
+    bool writeLogFile(const std::string& path, SaveKind kind);
+    std::string logFileBytes(SaveKind kind) const;
+
+    // ---- document state ----------------------------------------------------
+    bool isModified() const { return modified_; }
+    void setModified(bool modified = true) { modified_ = modified; }
+    const std::string& fileName() const { return fileName_; }
+    // The name is kept absolute: it is stored as the last log and in the recent
+    // list, and the program may be started from another folder next time.
+    void setFileName(const std::string& name);
+    bool isUntitled() const { return fileName_.empty(); }
+
+    // Empties the log (list, totals, header), as New does, without asking.
+    void clearLog();
+    void loadProfile();
+    void writeBackSettings();
+
+    // Views register here; `hint` 0 means a change without a hint.
+    using ViewObserver = std::function<void(int hint)>;
+    int addObserver(ViewObserver observer);
+    void removeObserver(int id);
+    void updateAllViews(int hint = 0);
+
+    void setMessageSink(MessageSink* sink) { frame_ = sink; }
+    Host& host() { return host_; }
+    Settings& settings() { return settings_; }
+    const AppPaths& paths() const { return paths_; }
+
+    Tally tally;
+    LogHeader header;
+    Profile profile;
+    OutputSettings output;
+    // Values of the last Cabrillo dialog, used by the Cabrillo export.
+    CabrilloHeader cabrillo;
+
+private:
+    class MergeIndex;
+    bool askDiscardLog();
+    std::string untitledSaveName() const;
+    bool writeBytes(const std::string& path, std::string_view bytes, bool durable);
+    void showNoData();
+
+    Host& host_;
+    Settings& settings_;
+    AppPaths paths_;
+    MessageSink* frame_ = nullptr;
+    QsoList qsos_;
+    bool modified_ = false;
+    std::string fileName_;
+    std::vector<std::pair<int, ViewObserver>> observers_;
+    int nextObserverId_ = 1;
+    std::unique_ptr<MergeIndex> mergeIndex_;
+};
+
+} // namespace hanto

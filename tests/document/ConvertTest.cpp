@@ -1,0 +1,98 @@
+// hanto-convert: the same readers as Open, the export kinds by option or extension.
+#include "document/ConvertCommand.h"
+#include "document/ExportFlow.h"
+
+#include "FormatsFixture.h"
+
+#include <map>
+#include <sstream>
+
+using namespace hanto;
+using namespace hanto::test;
+
+class ConvertTest : public FormatsTest {
+protected:
+    std::ostringstream out, err;
+    int run(std::vector<std::string> args)
+    {
+        out.str("");
+        err.str("");
+        return runConvert(args, out, err);
+    }
+};
+
+TEST_F(ConvertTest, ConvertsEveryReadableFormatToEveryKind)
+{
+    fillGolden(*doc);
+    std::string zlo = write("in.zlo", doc->binaryLogBytes());
+    std::string all = write("in.all", readFixture("golden.all"));
+    ASSERT_EQ(run({zlo, path("out.all")}), kConvertOk) << err.str();
+    auto fromBinary = newDoc();
+    ASSERT_TRUE(fromBinary->load(zlo, LoadMode::Open));
+    EXPECT_EQ(TempDir::read(path("out.all")), winTextLogBytes(*fromBinary));
+    ASSERT_EQ(run({all, path("back.all")}), kConvertOk) << err.str();
+    EXPECT_EQ(TempDir::read(path("back.all")), readFixture("golden.all"));
+    EXPECT_NE(out.str().find("6 QSO"), std::string::npos) << out.str();
+
+    for (int kind : {1, 2, 3, 5, 6, 7, 8, 9, 10}) {
+        std::string target = path("k" + std::to_string(kind) + ".out");
+        // The binary log keeps every field the exports write.
+        ASSERT_EQ(run({zlo, target, "--kind", std::to_string(kind), "--callsign", "JA1ZLO",
+                       "--contest", "JIDX-CW", "--category", "SINGLE-OP ALL HIGH", "--name",
+                       "Taro Yamada"}),
+                  kConvertOk)
+            << kind << err.str();
+        const std::map<int, const char*> golden = {
+            {5, "golden.cbr"},
+            {6, "golden.spc"},
+            {7, "golden.hamlog-old.txt"},
+            {8, "golden.hamlog-445.txt"},
+            {9, "golden.hamlog-500.txt"},
+            {10, "golden.logtaro.csv"}};
+        if (auto it = golden.find(kind); it != golden.end()) {
+            EXPECT_EQ(TempDir::read(target), readFixture(it->second)) << kind;
+        }
+    }
+}
+
+TEST_F(ConvertTest, ReadsCabrilloAndDosText)
+{
+    std::string cbr = write("in.cbr", readFixture("golden.cbr"));
+    ASSERT_EQ(run({cbr, path("c.cbr"), "--name", "Taro Yamada", "--category",
+                   "SINGLE-OP ALL HIGH"}),
+              kConvertOk)
+        << err.str();
+    // Header values default to the file's own CONTEST and CALLSIGN lines.
+    std::string back = TempDir::read(path("c.cbr"));
+    EXPECT_NE(back.find("CONTEST: JIDX-CW\r\nCALLSIGN: JA1ZLO\r\n"), std::string::npos) << back;
+    std::string txt = write("in.txt", readFixture("golden.txt"));
+    ASSERT_EQ(run({txt, path("d.txt")}), kConvertOk) << err.str();
+    EXPECT_EQ(TempDir::read(path("d.txt")), readFixture("golden.txt"));
+}
+
+TEST_F(ConvertTest, FailuresExitNonZeroWithTheMessage)
+{
+    std::string unknown = write("x.dat", "hello world\n");
+    EXPECT_EQ(run({unknown, path("o.all")}), kConvertFailed);
+    EXPECT_NE(err.str().find("ﾌｧｲﾙの形式が不明です。"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(path("o.all")));
+
+    EXPECT_EQ(run({path("missing.zlo"), path("o.all")}), kConvertFailed);
+    EXPECT_NE(err.str().find("を読み込めません"), std::string::npos) << err.str();
+
+    std::string csv = write("x.csv", "a,b,c,d,e,f,g,h,i,j,k\n");
+    EXPECT_EQ(run({csv, path("o.all")}), kConvertFailed);
+    EXPECT_NE(err.str().find("データがありません。"), std::string::npos);
+
+    std::string small = write("s.all", "zL");
+    EXPECT_EQ(run({small, path("o.all")}), kConvertFailed);
+    EXPECT_NE(err.str().find("ﾌｧｲﾙが短すぎます。"), std::string::npos);
+
+    const std::vector<std::string> usages[] = {
+        {}, {"a"}, {"a", "b.all", "c"}, {"a", "b.doc"}, {"a", "b.all", "--kind", "4"},
+        {"a", "b.all", "--kind"}, {"a", "b.all", "--bogus"}, {"a", "b.all", "--kind", "2x"}};
+    for (const auto& args : usages) {
+        EXPECT_EQ(run(args), kConvertUsage);
+        EXPECT_NE(err.str().find("usage: hanto-convert"), std::string::npos);
+    }
+}

@@ -1,0 +1,198 @@
+// The export command: questions, the save dialog, the file and the document's name.
+#include "document/AnalysisCommand.h"
+#include "document/CabrilloDialog.h"
+#include "document/ExportFlow.h"
+#include "document/FormatMenus.h"
+#include "log/LogFormatDetect.h"
+#include "text/Cp932.h"
+
+#include "FormatsFixture.h"
+
+using namespace hanto;
+using namespace hanto::test;
+
+TEST_F(FormatsTest, EmptyLogIsNotExported)
+{
+    for (const auto& k : kExportKinds) {
+        host.messages.clear();
+        EXPECT_FALSE(runExport(*doc, k.kind));
+        EXPECT_EQ(host.messageTexts(), std::vector<std::string>{"データがありません。"});
+    }
+    EXPECT_TRUE(host.fileRequests.empty());
+    EXPECT_TRUE(host.dialogsRun.empty());
+}
+
+TEST_F(FormatsTest, SaveDialogOfEachKindAndTheDocumentTakesTheName)
+{
+    struct Case {
+        int kind;
+        const char* typeName;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {1, "zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ", "ZLO"}, {2, "zLog for Windows ﾃｷｽﾄﾌｧｲﾙ", "ALL"},
+        {3, "zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT"},       {6, "zLogｽｰﾊﾟｰﾁｪｯｸ用ﾌｧｲﾙ", "SPC"},
+        {7, "Turbo HAMLOG用 CSVﾌｧｲﾙ", "TXT"},      {8, "Turbo HAMLOG用 CSVﾌｧｲﾙ", "TXT"},
+        {9, "Turbo HAMLOG用 CSVﾌｧｲﾙ", "TXT"},      {10, "ログ太郎のパパv8用 CSVﾌｧｲﾙ", "CSV"},
+    };
+    fillGolden(*doc);
+    doc->setFileName(path("contest.zlo"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::string target = path("out" + std::to_string(c.kind) + "." + c.extension);
+        host.fileAnswers.push_back(target);
+        doc->setModified(true);
+        std::string before = doc->fileName();
+        ASSERT_TRUE(runExport(*doc, c.kind));
+        const FileDialogRequest& r = host.fileRequests.back();
+        EXPECT_EQ(r.title, std::string(c.typeName) + "のｾｰﾌﾞ");
+        EXPECT_EQ(r.filter, std::string(c.typeName) + " (*." + c.extension + ")|*." + c.extension + "||");
+        EXPECT_EQ(r.defaultExtension, c.extension);
+        EXPECT_EQ(r.defaultName,
+                  std::filesystem::path(before).replace_extension().string() + "." + c.extension);
+        EXPECT_EQ(TempDir::read(target), exportBytes(*doc, c.kind));
+        EXPECT_EQ(doc->fileName(), target);
+        EXPECT_FALSE(doc->isModified());
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(FormatsTest, SaveAfterAnExportWritesTheKindOfTheNewName)
+{
+    fillGolden(*doc);
+    host.fileAnswers.push_back(path("log.SPC"));
+    ASSERT_TRUE(runExport(*doc, kExportSuperCheck));
+    doc->setModified(true);
+    ASSERT_TRUE(doc->save());
+    std::string saved = TempDir::read(path("log.SPC"));
+    EXPECT_EQ(saved, doc->binaryLogBytes());   // neither ALL nor TXT: the binary layout
+    host.fileAnswers.push_back(path("log.all"));
+    ASSERT_TRUE(runExport(*doc, kExportZlogWinText));
+    doc->setModified(true);
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(TempDir::read(path("log.all")), readFixture("golden.all"));
+}
+
+TEST_F(FormatsTest, CancelledOrFailingExportLeavesTheDocument)
+{
+    fillGolden(*doc);
+    doc->setFileName(path("contest.zlo"));
+    EXPECT_FALSE(runExport(*doc, kExportZlogDosText));   // save dialog cancelled
+    host.fileAnswers.push_back((dir / "no" / "such" / "x.txt").string());
+    EXPECT_FALSE(runExport(*doc, kExportZlogDosText));
+    EXPECT_TRUE(host.lastMessage().starts_with("ファイル ")) << host.lastMessage();
+    EXPECT_EQ(doc->fileName(), path("contest.zlo"));
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_FALSE(runExport(*doc, kExportZlogRelated));   // not an export
+}
+
+TEST_F(FormatsTest, CabrilloDialogComesFirst)
+{
+    fillGolden(*doc);
+    doc->cabrillo = {};
+    doc->header.contestName = text::toCp932("ALLJAコンテスト");
+    // Cancel: no file dialog, nothing stored.
+    EXPECT_FALSE(runExport(*doc, kExportCabrillo));
+    EXPECT_EQ(host.dialogsRun, std::vector<std::string>{"CabrilloDialog"});
+    EXPECT_TRUE(host.fileRequests.empty());
+    EXPECT_TRUE(doc->cabrillo.callsign.empty());
+
+    CabrilloDialog seen;
+    host.dialogScript.push_back([&seen](Dialog& d) {
+        auto& c = dynamic_cast<CabrilloDialog&>(d);
+        seen = c;
+        c.contest = "CQ-WW-CW";
+        c.category = CabrilloDialog::kCategories[31];
+        c.name = "山田 " + std::string(300, 'x');
+        c.address = "東京都";
+        return true;
+    });
+    std::string target = path("x.cbr");
+    host.fileAnswers.push_back(target);
+    ASSERT_TRUE(runExport(*doc, kExportCabrillo));
+    EXPECT_EQ(seen.contest, "ALLJAコンテスト");
+    EXPECT_EQ(seen.callsign, "JA1ZLO");
+    EXPECT_EQ(seen.category, "");
+    EXPECT_EQ(seen.name, "");
+    EXPECT_EQ(host.fileRequests.back().title, "Cabrilloﾌｫｰﾏｯﾄﾌｧｲﾙのｾｰﾌﾞ");
+    EXPECT_EQ(doc->cabrillo.contest, "CQ-WW-CW");
+    EXPECT_EQ(doc->cabrillo.category, "CHECKLOG");
+    EXPECT_EQ(text::fromCp932(doc->cabrillo.name), "山田 " + std::string(253, 'x'));
+    std::string file = TempDir::read(target);
+    EXPECT_NE(file.find("CALLSIGN: JA1ZLO\r\nCATEGORY: CHECKLOG\r\n"), std::string::npos);
+    EXPECT_NE(file.find(text::toCp932("ADDRESS: 東京都\r\n")), std::string::npos);
+}
+
+TEST(ExportKinds, TableAndExtensions)
+{
+    ASSERT_EQ(kExportKinds.size(), 9u);
+    EXPECT_STREQ(kExportKinds[0].menuText, "zLog for Windowsﾊﾞｲﾅﾘファイル(&Z)");
+    EXPECT_STREQ(exportKindInfo(10)->menuText, "ログ太郎のパパv8用 CSVﾌｧｲﾙ (&P)");
+    EXPECT_EQ(exportKindInfo(4), nullptr);
+    const std::pair<const char*, int> names[] = {{"a.zlo", 1}, {"a.ALL", 2}, {"a.txt", 3},
+                                                 {"a.Cbr", 5}, {"a.spc", 6}, {"a.csv", 10}};
+    for (auto [name, kind] : names)
+        EXPECT_EQ(exportKindForExtension(name), kind) << name;
+    EXPECT_FALSE(exportKindForExtension("a.doc"));
+    EXPECT_FALSE(exportKindForExtension("noextension"));
+    EXPECT_STREQ(kListOutputMenu[0].text, "Cabrilloフォーマットファイル(&C)");
+    EXPECT_EQ(kOutputSettingsMenu[3].run, nullptr);
+}
+
+TEST_F(FormatsTest, AnalysisFlow)
+{
+    // Cancel stops at once.
+    EXPECT_FALSE(analyseLog(*doc));
+    EXPECT_TRUE(host.messages.empty());
+    // Empty log.
+    host.dialogScript.push_back([](Dialog&) { return true; });
+    EXPECT_FALSE(analyseLog(*doc));
+    EXPECT_EQ(host.lastMessage(), "解析すべきデータがありません。");
+
+    fillGolden(*doc);
+    std::swap(doc->qsoListForReorder()[0], doc->qsoListForReorder()[5]);
+    doc->setModified(false);
+    // No output file chosen; the options alone do not count.
+    host.dialogScript.push_back([](Dialog& d) {
+        auto& a = dynamic_cast<AnalysisDialog&>(d);
+        a.choices = {false, false, false, false, false, false, false, false, true, true, true, true};
+        a.multiplierFile = "/x/aja.dat";
+        return true;
+    });
+    EXPECT_FALSE(analyseLog(*doc));
+    EXPECT_EQ(host.lastMessage(), "出力ファイルが選択されていません。");
+    EXPECT_EQ(doc->output.analysisMultiplierFile, "/x/aja.dat");
+
+    // The sort question: Cancel leaves the order, OK sorts by time.
+    std::array<bool, 12> seen{};
+    auto choose = [&seen](Dialog& d) {
+        auto& a = dynamic_cast<AnalysisDialog&>(d);
+        seen = a.choices;
+        a.choices[6] = true;
+        return true;
+    };
+    host.dialogScript.push_back(choose);
+    host.answers.push_back(Answer::Cancel);
+    EXPECT_FALSE(analyseLog(*doc));
+    EXPECT_EQ(host.lastMessage(), "前処理のためデータをソートします。\nよろしいですか?");
+    EXPECT_EQ(doc->qso(0).callsign, "JA1ZZZ/QRP");
+    EXPECT_FALSE(doc->isModified());
+    host.dialogScript.push_back(choose);
+    EXPECT_TRUE(analyseLog(*doc));
+    EXPECT_EQ(seen[6], true);   // the stored choices open the dialog next time
+    for (std::size_t i = 1; i < doc->count(); ++i)
+        EXPECT_LE(doc->qso(i - 1).time, doc->qso(i).time);
+    EXPECT_TRUE(doc->isModified());
+}
+
+TEST_F(FormatsTest, AnalysisDefaultsComeFromTheDocument)
+{
+    std::array<bool, 12> seen{};
+    host.dialogScript.push_back([&seen](Dialog& d) {
+        seen = dynamic_cast<AnalysisDialog&>(d).choices;
+        return false;
+    });
+    EXPECT_FALSE(runAnalysisSettings(*doc));
+    EXPECT_EQ(seen, (std::array<bool, 12>{true, false, false, false, true, false, false, false,
+                                          false, true, true, true}));
+}
