@@ -1,4 +1,5 @@
 #include "console/ConsoleWindow.h"
+#include "console/RigCommandText.h"
 
 #include "platform/AssistantWindows.h"
 #include "platform/JapanTime.h"
@@ -159,7 +160,10 @@ std::string ConsoleWindow::filtered(ConsoleField f, std::string text) const
     switch (f) {
     case ConsoleField::Callsign: {
         std::string call = upper(std::move(text));
-        return text::cutToBytes(call, call.starts_with(',') ? kCommandLimit : kCallsignLimit);
+        // Rig commands ("KFA00007012000", "I050000254401", a pasted "...;") are
+        // longer than any callsign.
+        const bool command = call.starts_with(',') || call.ends_with(';') || isTypedRigCommand(call);
+        return text::cutToBytes(call, command ? kCommandLimit : kCallsignLimit);
     }
     case ConsoleField::ReceivedNumber: return upper(std::move(text));
     case ConsoleField::SentRst:

@@ -77,6 +77,9 @@ TEST_F(MainFrameRig, TheRadioFollowsTheConsoleAndTypedCommands)
     EXPECT_EQ(station.console().callsign(), "");
     station.type("VB;");
     EXPECT_TRUE(radio.waitForBytes("FR1;", 2s));
+    // Longer than any callsign, and still typed whole.
+    station.type("KFA00014025000;");
+    EXPECT_TRUE(radio.waitForBytes("FA00014025000;", 2s));
 
     // A callsign that starts like a command still commits as a callsign.
     radio.clearReceived();
