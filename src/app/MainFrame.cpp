@@ -25,6 +25,8 @@ CMainFrame::CMainFrame(Host& host, Settings& settings, AppPaths paths)
     paths_.createWorkFolders();
     // The band map hosts the radio; tests and tools may attach another rig.
     rig_ = &bandMap_;
+    // Radios with their own keyer send what the keying board holds.
+    bandMap_.keyingBoardText = [this] { return keying_.text(); };
     console_.setWindowState(&windows_[kWindowConsole]);
     keying_.onMemoryKey = [this](int n) { memoryButton(n); };
     keying_.onChanged = [this] { changed(); };

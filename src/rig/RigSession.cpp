@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <vector>
+#include <pthread.h>
 
 namespace hanto {
 namespace {
@@ -150,6 +152,8 @@ std::unique_ptr<SerialPort> RigSession::openPort(const RigConfig& config, std::s
 
 void RigSession::run(RigConfig config)
 {
+    // Named so that the thread shows in top and in the idle-cost benchmark.
+    ::pthread_setname_np(::pthread_self(), "hanto-rig-io");
     std::string failure;
     auto port = openPort(config, failure);
     {
@@ -240,15 +244,31 @@ void RigSession::portLost(const SerialPort& port)
 
 void RigSession::writeDue(SerialPort& port, Clock::time_point now)
 {
-    std::lock_guard lock(mutex_);
-    while (!outgoing_.empty() && outgoing_.front().due <= now) {
-        const RigWrite& w = outgoing_.front().write;
-        if (!w.bytes.empty()) {
-            port.write(w.bytes);
-            if (w.text)
-                lastText_ = w.bytes;
+    // One write at a time is taken out under the lock and written without it:
+    // a slow line must not hold up the GUI thread, which takes the lock to
+    // queue commands and to draw.
+    for (;;) {
+        RigWrite w;
+        {
+            std::lock_guard lock(mutex_);
+            if (outgoing_.empty() || outgoing_.front().due > now)
+                return;
+            w = std::move(outgoing_.front().write);
+            outgoing_.pop_front();
         }
-        outgoing_.pop_front();
+        if (!w.bytes.empty())
+            port.write(w.bytes);
+        std::lock_guard lock(mutex_);
+        if (w.text)
+            lastText_ = w.bytes;
+        if (w.pauseAfterMs > 0) {
+            // The pause counts from the moment the bytes went out, however late
+            // this pass came round.
+            const auto next = Clock::now() + std::chrono::milliseconds(w.pauseAfterMs);
+            for (auto& p : outgoing_)
+                p.due = std::max(p.due, next);
+            return;
+        }
     }
 }
 

@@ -77,6 +77,9 @@ TEST_F(MainFrameRig, TheRadioFollowsTheConsoleAndTypedCommands)
     EXPECT_EQ(station.console().callsign(), "");
     station.type("VB;");
     EXPECT_TRUE(radio.waitForBytes("FR1;", 2s));
+    // Longer than any callsign, and still typed whole.
+    station.type("KFA00014025000;");
+    EXPECT_TRUE(radio.waitForBytes("FA00014025000;", 2s));
 
     // A callsign that starts like a command still commits as a callsign.
     radio.clearReceived();
@@ -127,6 +130,29 @@ TEST(MainFrameRigless, NoFrequencyMeansNoSpotForTheNetwork)
     EXPECT_EQ(station.net.sent.size(), sent);
     EXPECT_TRUE(station.frame->bandMap().entries().empty());
     EXPECT_EQ(station.console().callsign(), "");
+}
+
+} // namespace
+} // namespace hanto::test
+
+namespace hanto::test {
+namespace {
+
+// A TS-480 keys CW itself: the keying board's text and the speed reach it.
+TEST(MainFrameRigKeyer, TheRadiosOwnKeyerSendsTheKeyingBoardText)
+{
+    sim::SimulatedRadio radio(17);
+    Station station("[Profile]\nCallsign=JA1ZZZ\n[Interface]\nRig1=TS-480\nPort1=" + radio.devicePath() + "\n");
+    station.start();
+    station.frame->attachRig(&station.frame->bandMap());
+    ASSERT_TRUE(station.frame->bandMap().session().waitUntilOpen(2s));
+    station.frame->keyingBoard().send("CQ TEST", false);
+    station.frame->sendMessage(UM_SEND_CW, 1, 147);
+    EXPECT_TRUE(radio.waitForBytes("KY CQ TEST " + std::string(16, ' ') + ";", 2s));
+    station.frame->sendMessage(UM_CW_SPEED, 30, 3);
+    EXPECT_TRUE(radio.waitForBytes("KS030;", 2s));
+    station.frame->sendMessage(UM_SEND_CW, 0, 147);
+    EXPECT_TRUE(radio.waitForBytes("KY " + std::string(24, ' ') + ";", 2s));
 }
 
 } // namespace
