@@ -1,6 +1,7 @@
 #include "AssistantWindowSet.h"
 
 #include "ConsoleView.h"
+#include "KeyingBoardView.h"
 #include "RowListWindow.h"
 #include "app/MainFrame.h"
 
@@ -26,7 +27,15 @@ AssistantWindowSet::AssistantWindowSet(CMainFrame& frame, const Settings& settin
 {
     console_ = new ConsoleView(frame_.console(), owner);
     windows_[kWindowConsole] = console_;
+    keying_ = new KeyingBoardView(frame_, owner);
+    windows_[kWindowKeying] = keying_;
+    keying_->onVisibilityChanged = [this](bool visible) {
+        if (!rendering_ && frame_.window(kWindowKeying).visible != visible)
+            frame_.showWindow(kWindowKeying, visible);
+    };
     for (int n = 1; n < kAssistantWindowCount; ++n) {
+        if (n == kWindowKeying)
+            continue;
         auto* view = new RowListWindow(QString::fromUtf8(kAssistantWindows[static_cast<std::size_t>(n)].title),
                                        owner);
         windows_[static_cast<std::size_t>(n)] = view;
@@ -60,7 +69,7 @@ AssistantWindowSet::~AssistantWindowSet() = default;
 
 RowListWindow* AssistantWindowSet::list(int number) const
 {
-    return number > 0 ? static_cast<RowListWindow*>(windows_[static_cast<std::size_t>(number)]) : nullptr;
+    return number > 0 && number != kWindowKeying ? static_cast<RowListWindow*>(windows_[static_cast<std::size_t>(number)]) : nullptr;
 }
 
 void AssistantWindowSet::render()
@@ -78,6 +87,7 @@ void AssistantWindowSet::render()
     fillList(list(kWindowCheckMulti), frame_.checkMultiplierWindow());
     list(kWindowCheckCall)->selectRow(frame_.checkCallsignWindow().selectedRow);
     list(kWindowCheckMulti)->selectRow(frame_.checkMultiplierWindow().selectedRow);
+    keying_->render();
     renderPopup();
     for (int n = 0; n < kAssistantWindowCount; ++n) {
         QWidget* w = windows_[static_cast<std::size_t>(n)];

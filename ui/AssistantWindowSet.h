@@ -16,6 +16,7 @@ class Settings;
 namespace hanto::ui {
 
 class ConsoleView;
+class KeyingBoardView;
 class RowListWindow;
 
 class AssistantWindowSet : public QObject {
@@ -32,6 +33,7 @@ public:
     void storePlacements();
 
     ConsoleView* console() const { return console_; }
+    KeyingBoardView* keyingBoard() const { return keying_; }
     RowListWindow* list(int number) const;
     QWidget* window(int number) const { return windows_[static_cast<std::size_t>(number)]; }
 
@@ -43,6 +45,7 @@ private:
     QWidget* owner_;
     QLabel* popup_ = nullptr;
     ConsoleView* console_ = nullptr;
+    KeyingBoardView* keying_ = nullptr;
     std::array<QWidget*, 10> windows_{};
     bool rendering_ = false;
 };

@@ -188,6 +188,16 @@ bool ConsoleView::eventFilter(QObject* watched, QEvent* event)
     if (field == ConsoleField::None)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Ctrl+Q and Ctrl+S are the keyer's speed here, never the main
+        // window's menu shortcuts.
+        KeyEvent key = translateKey(*static_cast<QKeyEvent*>(event));
+        if (key.ctrl && !key.alt && !key.shift && (key.is('Q') || key.is('S'))) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
     case QEvent::FocusIn:
         if (!rendering_ && console_.focus() != field)
             console_.setFocus(field);

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AssistantWindowSet.h"
+#include "KeyerSetup.h"
 #include "LogView.h"
 #include "SettingsSheetView.h"
 #include "Utf.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     buildMenus();
     buildMemoryBar();
     frame_->createWindows();
+    keyer_ = std::make_unique<KeyerSetup>(*frame_, host_, settings_);
     assistants_ = new AssistantWindowSet(*frame_, settings_, this);
     assistants_->applyPlacements();
     // Every change the log announces (opened, appended, sorted, edited) reaches
@@ -115,6 +117,7 @@ MainWindow::~MainWindow()
     logWindow_ = nullptr;
     logView_ = nullptr;
     frame_->destroy();
+    keyer_.reset();
     frame_->setDocument(nullptr);
     frame_.reset();
 }

@@ -28,6 +28,7 @@ class Settings;
 namespace hanto::ui {
 
 class AssistantWindowSet;
+class KeyerSetup;
 class LogView;
 class SettingsSheetView;
 
@@ -77,6 +78,7 @@ private:
     AppPaths paths_;
     std::unique_ptr<CHantoDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<KeyerSetup> keyer_;
     AssistantWindowSet* assistants_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     QMdiSubWindow* logWindow_ = nullptr;
