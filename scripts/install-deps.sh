@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libhidapi-dev portaudio19-dev libsndfile1-dev
-  xvfb xauth fonts-ipafont-gothic
+  xvfb xauth fonts-ipafont-gothic openbox xdotool wmctrl
+  libhamlib-utils
 )
 
 missing=()

@@ -15,8 +15,10 @@ class Settings;
 
 namespace hanto::ui {
 
+class BandMapView;
 class ConsoleView;
 class KeyingBoardView;
+class NetworkView;
 class RowListWindow;
 
 class AssistantWindowSet : public QObject {
@@ -31,9 +33,12 @@ public:
     void applyPlacements();
     // Copies the on-screen placements into the frame before it stores them.
     void storePlacements();
+    void hidePopup();
 
     ConsoleView* console() const { return console_; }
     KeyingBoardView* keyingBoard() const { return keying_; }
+    BandMapView* bandMap() const { return bandMap_; }
+    NetworkView* network() const { return network_; }
     RowListWindow* list(int number) const;
     QWidget* window(int number) const { return windows_[static_cast<std::size_t>(number)]; }
 
@@ -46,6 +51,11 @@ private:
     QLabel* popup_ = nullptr;
     ConsoleView* console_ = nullptr;
     KeyingBoardView* keying_ = nullptr;
+    BandMapView* bandMap_ = nullptr;
+    NetworkView* network_ = nullptr;
+    template <class View>
+    void adopt(int number, View* view);
+
     std::array<QWidget*, 10> windows_{};
     bool rendering_ = false;
 };

@@ -63,7 +63,7 @@ bool KeyingBoardView::key(QKeyEvent* event)
         return true;
     }
     const KeyEvent k = translateKey(*event);
-    if (board_.keyPress(k) || frame_.assistantKey(KeyingBoard::kWindowNumber, k))
+    if (board_.keyPress(k) || (onKey && onKey(k)))
         return true;
     if (k.ctrl || k.alt)
         return true;   // nothing else edits the field

@@ -2,6 +2,8 @@
 // "7) キーイングボード" on screen: the text field of what was sent and typed,
 // and the status line. Every key goes to the board model; the field never
 // edits itself.
+#include "platform/KeyEvent.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +30,8 @@ public:
     void focusField();
 
     std::function<void(bool visible)> onVisibilityChanged;
+    // Keys the windows share (Enter, Escape, Ctrl+digit, ...); true when used.
+    std::function<bool(const KeyEvent&)> onKey;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

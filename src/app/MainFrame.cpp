@@ -19,9 +19,12 @@ CMainFrame::CMainFrame(Host& host, Settings& settings, AppPaths paths)
       systemLog_(paths_.system(), static_cast<std::time_t>(host.now())),
       console_(host, settings, *this, paths_.wav()),
       keying_(*this, settings),
-      popup_(host)
+      popup_(host),
+      bandMap_(host, settings, *this)
 {
     paths_.createWorkFolders();
+    // The band map hosts the radio; tests and tools may attach another rig.
+    rig_ = &bandMap_;
     console_.setWindowState(&windows_[kWindowConsole]);
     keying_.onMemoryKey = [this](int n) { memoryButton(n); };
     keying_.onChanged = [this] { changed(); };
@@ -231,8 +234,11 @@ std::intptr_t CMainFrame::onFrequency(const Message& m)
 std::intptr_t CMainFrame::onSpotToBandMap(const Message&)
 {
     if (rig_) {
+        // Without a frequency from the rig nothing was added, and there is
+        // nothing to tell the other stations.
         std::string entry = rig_->addSpot(console_.callsign(), console_.receivedNumber());
-        sendToNetwork("M: " + std::to_string(console_.band()) + "\t" + entry);
+        if (!entry.empty())
+            sendToNetwork("M: " + std::to_string(console_.band()) + "\t" + entry);
     }
     console_.setFieldText(ConsoleField::Callsign, "");
     console_.setFieldText(ConsoleField::ReceivedNumber, "");
