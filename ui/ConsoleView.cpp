@@ -189,11 +189,11 @@ bool ConsoleView::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
-        // The console's own Ctrl keys (Ctrl+N marks a station for the band map,
-        // Ctrl+Q and Ctrl+S the CW speed) win over the main menu's shortcuts,
-        // which would otherwise take them while the console has the focus.
+        // The console's own keys win over the main menu's shortcuts, which
+        // would otherwise take them while the console has the focus (Ctrl+N
+        // marks a station for the band map, Ctrl+Q and Ctrl+S set the CW speed).
         KeyEvent key = translateKey(*static_cast<QKeyEvent*>(event));
-        if (key.ctrl && coreHandlesKey(key)) {
+        if ((key.ctrl && coreHandlesKey(key)) || console_.claimsKey(key)) {
             event->accept();
             return true;
         }
@@ -202,14 +202,6 @@ bool ConsoleView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         if (!rendering_ && console_.focus() != field)
             console_.setFocus(field);
-        break;
-    case QEvent::ShortcutOverride:
-        // The console's own keys come before the main window's menu shortcuts
-        // (Ctrl+N spots to the band map here, it does not start a new log).
-        if (console_.claimsKey(translateKey(*static_cast<QKeyEvent*>(event)))) {
-            event->accept();
-            return true;
-        }
         break;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);

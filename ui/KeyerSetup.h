@@ -10,6 +10,7 @@ class Host;
 class KeyerStation;
 class MonotonicClock;
 class Settings;
+class VoicePlayback;
 }
 
 namespace hanto::ui {
@@ -29,6 +30,8 @@ private:
     std::unique_ptr<MonotonicClock> clock_;
     std::unique_ptr<AudioOut> audio_;
     std::unique_ptr<KeyerStation> station_;
+    std::unique_ptr<MonotonicClock> voiceClock_;
+    std::unique_ptr<VoicePlayback> voice_;
 };
 
 } // namespace hanto::ui

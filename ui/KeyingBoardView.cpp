@@ -15,7 +15,7 @@
 namespace hanto::ui {
 
 KeyingBoardView::KeyingBoardView(CMainFrame& frame, QWidget* parent)
-    : QWidget(parent, Qt::Tool), frame_(frame), board_(frame.keyingBoard()),
+    : QWidget(parent, Qt::Tool), board_(frame.keyingBoard()),
       field_(new QPlainTextEdit(this)), status_(new QLabel(this))
 {
     setWindowTitle(QString::fromUtf8(KeyingBoard::kTitle));

@@ -42,7 +42,6 @@ protected:
 private:
     bool key(QKeyEvent* event);
 
-    CMainFrame& frame_;
     KeyingBoard& board_;
     QPlainTextEdit* field_;
     QLabel* status_;

@@ -148,3 +148,36 @@ TEST(KeyerStation, SerialPortTakesTheLines)
 
 } // namespace
 } // namespace hanto::test
+
+#include "keyer/SerialKeyLine.h"
+
+#include <pty.h>
+#include <unistd.h>
+
+namespace hanto::test {
+namespace {
+
+TEST(SerialKeyLine, OpensAPortAndSaysWhyItCannot)
+{
+    std::string error;
+    EXPECT_EQ(SerialKeyLine::open("/dev/hanto-no-such-port", error), nullptr);
+    EXPECT_NE(error.find("/dev/hanto-no-such-port"), std::string::npos);
+    EXPECT_EQ(SerialKeyLine::open("COM0", error), nullptr);   // "no port"
+
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    error.clear();
+    auto line = SerialKeyLine::open(name, error);
+    ASSERT_NE(line, nullptr) << error;
+    // A pseudo-terminal has no modem lines; keying it must still be harmless.
+    line->setKey(true);
+    line->setPtt(true);
+    line.reset();
+    close(slave);
+    close(master);
+}
+
+} // namespace
+} // namespace hanto::test
