@@ -19,6 +19,8 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -122,11 +124,53 @@ void BM_KeyerEdgeError(benchmark::State& state)
         state.counters["edges"] = static_cast<double>(stamps.size());
         state.counters["ideal_edges"] = static_cast<double>(ideal.size());
         state.counters["median_us"] = at(0.5);
+        state.counters["p90_us"] = at(0.9);
+        state.counters["over_1ms"] = static_cast<double>(
+            std::count_if(errors.begin(), errors.end(), [](double e) { return e > 1000.0; }));
         state.counters["p99_us"] = at(0.99);
         state.counters["max_us"] = errors.empty() ? 0.0 : errors.back();
         state.counters["load1"] = (loadBefore + loadAfter) / 2.0;
     }
 }
 BENCHMARK(BM_KeyerEdgeError)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The floor the machine sets: a bare thread sleeping to absolute deadlines 30 ms
+// apart (a 40 WPM dot), with the same scheduling, and how late it wakes.
+void BM_SleepFloor(benchmark::State& state)
+{
+    const bool fifo = state.range(0) == 3;
+    for (auto _ : state) {
+        std::vector<double> late;
+        std::thread t([&late, fifo] {
+            if (fifo) {
+                sched_param param{};
+                param.sched_priority = 50;
+                pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+            }
+            prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+            timespec next{};
+            clock_gettime(CLOCK_MONOTONIC, &next);
+            for (int i = 0; i < 1000; ++i) {
+                next.tv_nsec += 30000000;
+                if (next.tv_nsec >= 1000000000) {
+                    next.tv_nsec -= 1000000000;
+                    ++next.tv_sec;
+                }
+                clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                late.push_back(static_cast<double>((now.tv_sec - next.tv_sec) * 1000000000LL +
+                                                   (now.tv_nsec - next.tv_nsec)) / 1000.0);
+            }
+        });
+        t.join();
+        std::sort(late.begin(), late.end());
+        state.counters["median_us"] = late[late.size() / 2];
+        state.counters["p99_us"] = late[late.size() * 99 / 100];
+        state.counters["max_us"] = late.back();
+        state.counters["load1"] = loadAverage();
+    }
+}
+BENCHMARK(BM_SleepFloor)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
