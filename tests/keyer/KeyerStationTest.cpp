@@ -82,6 +82,10 @@ TEST(KeyerStation, VersionBelowTwoIsKeyedByTheHostAndItsPaddles)
     HidReport open = dot;
     open[2] = 0x0F;
     rig.unit->push(open);
+    // The reader answers every report with a query once it has handled it.
+    ASSERT_TRUE(eventually([&] { return rig.unit->pendingInputs() == 0; }));
+    const auto queries = rig.unit->writtenOf(4).size();
+    ASSERT_TRUE(eventually([&] { return rig.unit->writtenOf(4).size() > queries; }));
     rig.clock.advanceBy(1s);
     EXPECT_EQ(rig.unit->writtenOf(1).size(), 2u);
 }
