@@ -2,6 +2,7 @@
 
 #include "BandMapView.h"
 #include "ConsoleView.h"
+#include "KeyingBoardView.h"
 #include "NetworkView.h"
 #include "RowListWindow.h"
 #include "app/MainFrame.h"
@@ -45,6 +46,8 @@ AssistantWindowSet::AssistantWindowSet(CMainFrame& frame, const Settings& settin
     adopt(kWindowBandMap, bandMap_);
     network_ = new NetworkView(owner);
     adopt(kWindowNetwork, network_);
+    keying_ = new KeyingBoardView(frame_, owner);
+    adopt(kWindowKeying, keying_);
     for (int n = 1; n < kAssistantWindowCount; ++n) {
         if (windows_[static_cast<std::size_t>(n)])
             continue;
@@ -97,6 +100,7 @@ void AssistantWindowSet::render()
     list(kWindowCheckMulti)->selectRow(frame_.checkMultiplierWindow().selectedRow);
     bandMap_->render();
     network_->render();
+    keying_->render();
     renderPopup();
     for (int n = 0; n < kAssistantWindowCount; ++n) {
         QWidget* w = windows_[static_cast<std::size_t>(n)];

@@ -17,6 +17,7 @@ namespace hanto::ui {
 
 class BandMapView;
 class ConsoleView;
+class KeyingBoardView;
 class NetworkView;
 class RowListWindow;
 
@@ -35,6 +36,7 @@ public:
     void hidePopup();
 
     ConsoleView* console() const { return console_; }
+    KeyingBoardView* keyingBoard() const { return keying_; }
     BandMapView* bandMap() const { return bandMap_; }
     NetworkView* network() const { return network_; }
     RowListWindow* list(int number) const;
@@ -48,6 +50,7 @@ private:
     QWidget* owner_;
     QLabel* popup_ = nullptr;
     ConsoleView* console_ = nullptr;
+    KeyingBoardView* keying_ = nullptr;
     BandMapView* bandMap_ = nullptr;
     NetworkView* network_ = nullptr;
     template <class View>

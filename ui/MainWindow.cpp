@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AssistantWindowSet.h"
+#include "KeyerSetup.h"
 #include "LogView.h"
 #include "NetworkParts.h"
 #include "SettingsSheetView.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     buildMenus();
     buildMemoryBar();
     frame_->createWindows();
+    keyer_ = std::make_unique<KeyerSetup>(*frame_, host_, settings_);
     assistants_ = new AssistantWindowSet(*frame_, settings_, this);
     assistants_->applyPlacements();
     network_->showIn(assistants_->network());
@@ -119,6 +121,7 @@ MainWindow::~MainWindow()
     logWindow_ = nullptr;
     logView_ = nullptr;
     frame_->destroy();
+    keyer_.reset();
     frame_->setDocument(nullptr);
     frame_.reset();
 }

@@ -29,6 +29,7 @@ class Settings;
 namespace hanto::ui {
 
 class AssistantWindowSet;
+class KeyerSetup;
 class LogView;
 class NetworkParts;
 class SettingsSheetView;
@@ -86,6 +87,7 @@ private:
     AppPaths paths_;
     std::unique_ptr<CHantoDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<KeyerSetup> keyer_;
     std::unique_ptr<NetworkParts> network_;
     AssistantWindowSet* assistants_ = nullptr;
     QMdiArea* mdi_ = nullptr;

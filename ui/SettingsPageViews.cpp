@@ -386,6 +386,11 @@ InterfacePageView::InterfacePageView(CHntPropertyPage5& model) : model_(model)
 
     auto* cwGroup = new QGroupBox(u("CW"));
     auto* cwForm = new QFormLayout(cwGroup);
+    keyPort_ = new QComboBox;
+    keyPort_->setEditable(true);
+    for (const auto& choice : P::keyPortChoices())
+        keyPort_->addItem(fromCp932(choice));
+    cwForm->addRow(buddyLabel(P::kKeyPortLabel, keyPort_), keyPort_);
     wpm_ = numberEdit(40);
     weightDot_ = numberEdit(40);
     weightDash_ = numberEdit(40);
@@ -441,6 +446,7 @@ void InterfacePageView::fill()
     paddleReverse_->setChecked(model_.paddleReverse);
     sideTone_->setChecked(model_.sideTone);
     priority_->setText(fromCp932(model_.priority));
+    selectText(keyPort_, fromCp932(model_.keyPort));
 }
 
 void InterfacePageView::store()
@@ -465,6 +471,7 @@ void InterfacePageView::store()
     model_.paddleReverse = paddleReverse_->isChecked();
     model_.sideTone = sideTone_->isChecked();
     model_.priority = toCp932(priority_->text());
+    model_.keyPort = toCp932(keyPort_->currentText().trimmed());
 }
 
 // ---- "その他" -------------------------------------------------------------------

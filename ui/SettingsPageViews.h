@@ -135,6 +135,7 @@ private:
     QCheckBox* paddleReverse_;
     QCheckBox* sideTone_;
     QLineEdit* priority_;
+    QComboBox* keyPort_;
 };
 
 class OtherPageView : public SettingsPageView {

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <optional>
 
+#include "keyer/PiMutex.h"
+
 namespace hanto {
 
 using CwTime = std::chrono::nanoseconds;   // since the clock's own epoch
@@ -32,8 +34,8 @@ public:
     void interrupt() override;
 
 private:
-    std::mutex mutex_;
-    std::condition_variable wake_;
+    PiMutex mutex_;
+    std::condition_variable_any wake_;
     bool interrupted_ = false;
 };
 

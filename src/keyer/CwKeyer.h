@@ -10,6 +10,7 @@
 #include "keyer/CwEngine.h"
 #include "keyer/Keyer.h"
 #include "keyer/MorseTable.h"
+#include "keyer/PiMutex.h"
 #include "platform/Messages.h"
 
 #include <atomic>
@@ -87,7 +88,7 @@ private:
     MessageSink* frame_;
     const Settings* settings_ = nullptr;
     MorseTable table_;
-    mutable std::mutex mutex_;
+    mutable PiMutex mutex_;
     CwEngine engine_;
     bool quit_ = false;
     std::atomic<long> tid_{0};

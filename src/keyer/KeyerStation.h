@@ -9,6 +9,7 @@
 // thread through the main frame's queue.
 #include "keyer/AudioOut.h"
 #include "keyer/CwKeyer.h"
+#include "keyer/PiMutex.h"
 #include "keyer/UsbKeyer.h"
 #include "platform/Messages.h"
 
@@ -105,7 +106,7 @@ private:
     UsbKeyer usb_;
     SerialOpener openSerial_;
 
-    std::mutex outputMutex_;
+    PiMutex outputMutex_;
     KeyLine* output_ = nullptr;
     std::unique_ptr<KeyLine> serial_;
     bool sideTone_ = false;

@@ -204,7 +204,17 @@ void UsbKeyer::setLine(std::uint8_t bit, bool active)
     std::uint8_t state = lineState_;
     state = active ? static_cast<std::uint8_t>(state & ~bit) : static_cast<std::uint8_t>(state | bit);
     lineState_ = state;
-    // Written at once rather than at the reader's next turn: the edge is on time.
+    // Written at once rather than at the reader's next turn: the edge is on
+    // time. Written and noted as sent in one step, so the reader does not send
+    // it a second time.
+    if (open_) {
+        std::lock_guard lock(writeMutex_);
+        if (writer_) {
+            if (writeLocked(1, {state}))
+                lineSent_ = state;
+            return;
+        }
+    }
     if (writeReport(1, {state})) {
         std::lock_guard lock(writeMutex_);
         lineSent_ = state;

@@ -82,6 +82,10 @@ TEST(KeyerStation, VersionBelowTwoIsKeyedByTheHostAndItsPaddles)
     HidReport open = dot;
     open[2] = 0x0F;
     rig.unit->push(open);
+    // The reader answers every report with a query once it has handled it.
+    ASSERT_TRUE(eventually([&] { return rig.unit->pendingInputs() == 0; }));
+    const auto queries = rig.unit->writtenOf(4).size();
+    ASSERT_TRUE(eventually([&] { return rig.unit->writtenOf(4).size() > queries; }));
     rig.clock.advanceBy(1s);
     EXPECT_EQ(rig.unit->writtenOf(1).size(), 2u);
 }
@@ -144,6 +148,39 @@ TEST(KeyerStation, SerialPortTakesTheLines)
     rig.station->sendText("E", false);
     rig.clock.advanceBy(1s);
     EXPECT_TRUE(serial.empty());
+}
+
+} // namespace
+} // namespace hanto::test
+
+#include "keyer/SerialKeyLine.h"
+
+#include <pty.h>
+#include <unistd.h>
+
+namespace hanto::test {
+namespace {
+
+TEST(SerialKeyLine, OpensAPortAndSaysWhyItCannot)
+{
+    std::string error;
+    EXPECT_EQ(SerialKeyLine::open("/dev/hanto-no-such-port", error), nullptr);
+    EXPECT_NE(error.find("/dev/hanto-no-such-port"), std::string::npos);
+    EXPECT_EQ(SerialKeyLine::open("COM0", error), nullptr);   // "no port"
+
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    error.clear();
+    auto line = SerialKeyLine::open(name, error);
+    ASSERT_NE(line, nullptr) << error;
+    // A pseudo-terminal has no modem lines; keying it must still be harmless.
+    line->setKey(true);
+    line->setPtt(true);
+    line.reset();
+    close(slave);
+    close(master);
 }
 
 } // namespace

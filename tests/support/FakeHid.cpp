@@ -30,6 +30,12 @@ bool FakeHidUnit::unplugged() const
     return unplugged_;
 }
 
+std::size_t FakeHidUnit::pendingInputs() const
+{
+    std::lock_guard lock(mutex_);
+    return inputs_.size();
+}
+
 std::vector<HidReport> FakeHidUnit::written() const
 {
     std::lock_guard lock(mutex_);

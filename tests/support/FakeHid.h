@@ -26,6 +26,7 @@ public:
     std::vector<HidReport> writtenOf(std::uint8_t command) const;
     void clearWritten();
     bool unplugged() const;
+    std::size_t pendingInputs() const;
 
     // Used by the fake device.
     bool write(const HidReport& report);

@@ -39,11 +39,21 @@ void ManualCwClock::settle()
     changed_.wait(lock, [this] { return settled(); });
 }
 
-void ManualCwClock::advanceTo(CwTime t)
+void ManualCwClock::advanceTo(CwTime t, std::function<bool()> gone)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return settled(); });
+        if (gone) {
+            while (!settled() && !gone())
+                changed_.wait_for(lock, std::chrono::milliseconds(1));
+            if (!settled()) {
+                if (t > now_)
+                    now_ = t;
+                return;
+            }
+        } else {
+            changed_.wait(lock, [this] { return settled(); });
+        }
         if (deadline_ && *deadline_ <= t) {
             if (*deadline_ > now_)
                 now_ = *deadline_;

@@ -7,6 +7,7 @@
 #include "keyer/KeyLine.h"
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,8 +22,13 @@ public:
 
     // Waits until the keyer's thread sleeps with nothing left to handle.
     void settle();
-    void advanceTo(CwTime t);
-    void advanceBy(std::chrono::milliseconds d) { advanceTo(now() + d); }
+    // `gone` tells when the sleeping thread has ended for good (it will not
+    // sleep again), so that the clock stops waiting for it.
+    void advanceTo(CwTime t, std::function<bool()> gone = {});
+    void advanceBy(std::chrono::milliseconds d, std::function<bool()> gone = {})
+    {
+        advanceTo(now() + d, std::move(gone));
+    }
 
 private:
     bool settled() const { return sleeping_ && !interrupted_ && !released_; }

@@ -1,6 +1,7 @@
 #include "app/settings/CHntPropertyPage5.h"
 
 #include "platform/Messages.h"
+#include "platform/SerialPort.h"
 #include "platform/Settings.h"
 #include "text/Cp932.h"
 
@@ -85,14 +86,23 @@ struct TextKey {
     const char* defaultValue;
 };
 
-const std::array<TextKey, 4> kTexts = {{
+const std::array<TextKey, 5> kTexts = {{
     {&CHntPropertyPage5::rig, "Interface", "Rig1", "NONE"},
     {&CHntPropertyPage5::port, "Interface", "Port1", "COM1"},
     {&CHntPropertyPage5::baud, "Interface", "Baud1", "4800"},
     {&CHntPropertyPage5::address, "Network", "Address", "192.168.0.1"},
+    {&CHntPropertyPage5::keyPort, "CwParam", "KeyPort", CHntPropertyPage5::kUsbKeyPort},
 }};
 
 } // namespace
+
+std::vector<std::string> CHntPropertyPage5::keyPortChoices()
+{
+    std::vector<std::string> choices{kUsbKeyPort};
+    for (auto& device : listSerialDevices())
+        choices.push_back(std::move(device));
+    return choices;
+}
 
 void CHntPropertyPage5::load(const Settings& settings)
 {

@@ -4,6 +4,8 @@
 #include "app/settings/SettingsPage.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace hanto {
 
@@ -39,6 +41,12 @@ public:
     static constexpr const char* kPaddleReverseLabel = "パドルリバース(&R)";
     static constexpr const char* kSideToneLabel = "サイドトーンを発生(&T)";
     static constexpr const char* kPriorityLabel = "CW優先度(&P)";
+    // Where CW goes out: "USB" for the USB keyer, or a serial port whose DTR
+    // line keys and RTS line switches PTT ("CwParam"/"KeyPort").
+    static constexpr const char* kKeyPortLabel = "キーイング出力(&K)";
+    static constexpr const char* kUsbKeyPort = "USB";
+    // "USB" and the serial devices present.
+    static std::vector<std::string> keyPortChoices();
 
     // Rig.
     std::string rig;
@@ -63,6 +71,7 @@ public:
     bool paddleReverse = false;
     bool sideTone = false;
     std::string priority;
+    std::string keyPort;
 
     const char* title() const override { return "インタフェース"; }
     void load(const Settings& settings) override;
