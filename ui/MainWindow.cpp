@@ -17,9 +17,11 @@
 #include "log/SortOrders.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -30,6 +32,7 @@
 #include <QToolBar>
 
 #include <filesystem>
+#include <functional>
 
 namespace hanto::ui {
 namespace {
@@ -48,6 +51,24 @@ QAction* addItem(QMenu* menu, QObject* receiver, const char* text, Slot slot, QK
     QObject::connect(a, &QAction::triggered, receiver, slot);
     return a;
 }
+
+// Passes the key presses of one widget to a handler that may take them.
+class KeyHook : public QObject {
+public:
+    KeyHook(QObject* parent, std::function<bool(QKeyEvent*)> handler)
+        : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && handler_(static_cast<QKeyEvent*>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> handler_;
+};
 
 } // namespace
 
@@ -128,8 +149,49 @@ void MainWindow::buildMenus()
     QMenu* window = menuBar()->addMenu(u("ウィンドウ(&W)"));
     addItem(window, this, "重ねて表示(&C)", [this] { mdi_->cascadeSubWindows(); });
     addItem(window, this, "並べて表示(&T)", [this] { mdi_->tileSubWindows(); });
+    buildHelpMenu();
+}
+
+void MainWindow::buildHelpMenu()
+{
     QMenu* help = menuBar()->addMenu(u("ヘルプ(&H)"));
     addItem(help, this, "ﾄﾋﾟｯｸの検索(&H)", [this] { frame_->help(); });
+    // Ctrl+H belongs to the window that has the keyboard: the console and the
+    // other windows open their own page, so the log list takes the key itself
+    // rather than through a shortcut that would reach the windows above it.
+    addItem(help, this, "作業中のウィンドウのヘルプ(&W)\tCtrl+H", [this] { helpOfActiveWindow(); });
+    logView_->installEventFilter(new KeyHook(logView_, [this](QKeyEvent* key) {
+        if (key->key() != Qt::Key_H || key->modifiers() != Qt::ControlModifier)
+            return false;
+        helpOfActiveWindow();
+        return true;
+    }));
+    help->addSeparator();
+    static const std::array<std::pair<const char*, const char*>, 4> pages = {{
+        {"ログ一覧(&L)", "logview.html"},
+        {"ファイルの読み込みと書き出し(&F)", "files.html"},
+        {"設定(&E)", "settings.html"},
+        {"運用の流れ(&O)", "operation.html"},
+    }};
+    for (const auto& [text, page] : pages)
+        addItem(help, this, text, [this, page = page] { host_.openHelp((paths_.manual() / page).string()); });
+    QMenu* windows = help->addMenu(u("ウィンドウ(&W)"));
+    for (const auto& info : kAssistantWindows)
+        addItem(windows, this, info.title,
+                [this, page = info.helpPage] { host_.openHelp((paths_.programFolder() / page).string()); });
+}
+
+void MainWindow::helpOfActiveWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    for (const auto& info : kAssistantWindows) {
+        if (active && assistants_ && active == assistants_->window(info.number)) {
+            host_.openHelp((paths_.programFolder() / info.helpPage).string());
+            return;
+        }
+    }
+    const char* page = settingsView_ && active == settingsView_->window() ? "settings.html" : "logview.html";
+    host_.openHelp((paths_.manual() / page).string());
 }
 
 void MainWindow::buildFileMenu()

@@ -64,6 +64,10 @@ private:
     void buildEditMenu();
     void buildViewMenu();
     void buildToolsMenu();
+    void buildHelpMenu();
+    // The page of the window the operator is working in (the log list when it is
+    // the main window itself).
+    void helpOfActiveWindow();
     void buildMemoryBar();
     void rememberRecent(const std::string& path);
     void rebuildRecentMenu();
