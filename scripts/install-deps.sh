@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libhidapi-dev portaudio19-dev libsndfile1-dev
   xvfb xauth fonts-ipafont-gothic
+  qt6-translations-l10n desktop-file-utils shared-mime-info libxml2-utils
+  openbox xdotool wmctrl imagemagick
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "DocumentDialogViews.h"
 #include "MainWindow.h"
 #include "QtHost.h"
+#include "QtTranslations.h"
 #include "ToolDialogViews.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hanto"));
+    hanto::ui::installQtTranslations(app);
 
     hanto::SingleInstance instance;
     QString serverName = QString::fromStdString(instance.serverName());
