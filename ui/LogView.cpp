@@ -11,6 +11,10 @@
 #include "document/LogViewCommands.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -31,6 +35,9 @@ LogView::LogView(CHantoDoc& doc, Settings& settings, QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setShowGrid(true);
+    // Log files dropped from the file manager open here.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
@@ -167,6 +174,52 @@ void LogView::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QString::fromUtf8("選択範囲変更(&R)..."), this, &LogView::bulkChangeSelected);
     menu.addAction(QString::fromUtf8("削除(&D)"), this, &LogView::deleteSelected);
     menu.exec(event->globalPos());
+}
+
+namespace {
+
+// Local files only: a link dragged from a browser is not a log.
+std::vector<std::string> droppedFiles(const QMimeData* data)
+{
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
+} // namespace
+
+void LogView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedFiles(event->mimeData()).empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void LogView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (droppedFiles(event->mimeData()).empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void LogView::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> files = droppedFiles(event->mimeData());
+    if (files.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (auto opened = dropFiles(doc_, files); opened && fileOpened)
+        fileOpened(*opened);
 }
 
 } // namespace hanto::ui

@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace hanto {
@@ -38,10 +40,15 @@ public:
     void chooseFont();
     // Selects one row, focuses it and scrolls it into view.
     void showRow(int row);
+    // Told of a log opened by dropping its file on the list.
+    std::function<void(const std::string&)> fileOpened;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     CHantoDoc& doc_;

@@ -93,6 +93,10 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     logWindow_ = mdi_->addSubWindow(logView_, Qt::SubWindow | Qt::WindowTitleHint |
                                                   Qt::WindowMinMaxButtonsHint);
     logWindow_->showMaximized();
+    logView_->fileOpened = [this](const std::string& path) {
+        rememberRecent(path);
+        updateTitle();
+    };
     connect(logView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { sortByColumn(*doc_, column); });
 
