@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHantoDoc& doc = fuzz::document();
     LoadMode mode = fuzz::modeOf(data[0]);
     fuzz::prepare(doc, mode);
-    doc.addTextLog(readCabrilloLog({reinterpret_cast<const char*>(data) + 1, size - 1}), mode);
+    std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    doc.addTextLog([&](const QsoSink& add) { return readCabrilloLog(bytes, add); }, mode);
     fuzz::exportEverything(doc);
     return 0;
 }

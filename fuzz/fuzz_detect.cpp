@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::prepare(doc, mode);
     switch (detectLogFormat(bytes, name, doc.host())) {
     case kFormatZlogBinary: doc.readBinaryLog(bytes, mode); break;
-    case kFormatZlogWinText: doc.addTextLog(readWinTextLog(bytes), mode); break;
-    case kFormatZlogDosText: doc.addTextLog(readDosTextLog(bytes, 2005), mode); break;
-    case kFormatCabrillo: doc.addTextLog(readCabrilloLog(bytes), mode); break;
+    case kFormatZlogWinText: doc.addTextLog([&](const QsoSink& add) { return readWinTextLog(bytes, add); }, mode); break;
+    case kFormatZlogDosText: doc.addTextLog([&](const QsoSink& add) { return readDosTextLog(bytes, 2005, add); }, mode); break;
+    case kFormatCabrillo: doc.addTextLog([&](const QsoSink& add) { return readCabrilloLog(bytes, add); }, mode); break;
     default: break;
     }
     fuzz::exportEverything(doc);

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Any year a file system can report, including absurd ones.
     int year = 1900 + static_cast<signed char>(data[1]) * 50;
     fuzz::prepare(doc, mode);
-    doc.addTextLog(readDosTextLog({reinterpret_cast<const char*>(data) + 2, size - 2}, year), mode);
+    std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+    doc.addTextLog([&](const QsoSink& add) { return readDosTextLog(bytes, year, add); }, mode);
     fuzz::exportEverything(doc);
     return 0;
 }

@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/install-udev-rule.sh || true
 scripts/build.sh
 exec build/hanto "$@"

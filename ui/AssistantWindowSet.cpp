@@ -1,6 +1,8 @@
 #include "AssistantWindowSet.h"
 
+#include "BandMapView.h"
 #include "ConsoleView.h"
+#include "NetworkView.h"
 #include "RowListWindow.h"
 #include "app/MainFrame.h"
 
@@ -21,20 +23,33 @@ void fillList(RowListWindow* view, const Model& model)
 
 } // namespace
 
+// A window with a view of its own: its keys go to the frame like the lists'
+// keys, and hiding or showing it by the window manager reaches the frame.
+template <class View>
+void AssistantWindowSet::adopt(int number, View* view)
+{
+    windows_[static_cast<std::size_t>(number)] = view;
+    view->onKey = [this, number](const KeyEvent& key) { return frame_.assistantKey(number, key); };
+    view->onVisibilityChanged = [this, number](bool visible) {
+        if (!rendering_ && frame_.window(number).visible != visible)
+            frame_.showWindow(number, visible);
+    };
+}
+
 AssistantWindowSet::AssistantWindowSet(CMainFrame& frame, const Settings& settings, QWidget* owner)
     : QObject(owner), frame_(frame), settings_(settings), owner_(owner)
 {
     console_ = new ConsoleView(frame_.console(), owner);
     windows_[kWindowConsole] = console_;
+    bandMap_ = new BandMapView(frame_.bandMap(), owner);
+    adopt(kWindowBandMap, bandMap_);
+    network_ = new NetworkView(owner);
+    adopt(kWindowNetwork, network_);
     for (int n = 1; n < kAssistantWindowCount; ++n) {
-        auto* view = new RowListWindow(QString::fromUtf8(kAssistantWindows[static_cast<std::size_t>(n)].title),
-                                       owner);
-        windows_[static_cast<std::size_t>(n)] = view;
-        view->onKey = [this, n](const KeyEvent& key) { return frame_.assistantKey(n, key); };
-        view->onVisibilityChanged = [this, n](bool visible) {
-            if (!rendering_ && frame_.window(n).visible != visible)
-                frame_.showWindow(n, visible);
-        };
+        if (windows_[static_cast<std::size_t>(n)])
+            continue;
+        adopt(n, new RowListWindow(
+                     QString::fromUtf8(kAssistantWindows[static_cast<std::size_t>(n)].title), owner));
     }
     list(kWindowMulti)->onSelectionChanged = [this](int row) {
         frame_.multiplierWindow().selectionChanged(row, &frame_);
@@ -60,7 +75,9 @@ AssistantWindowSet::~AssistantWindowSet() = default;
 
 RowListWindow* AssistantWindowSet::list(int number) const
 {
-    return number > 0 ? static_cast<RowListWindow*>(windows_[static_cast<std::size_t>(number)]) : nullptr;
+    if (number <= 0 || number >= kAssistantWindowCount)
+        return nullptr;
+    return qobject_cast<RowListWindow*>(windows_[static_cast<std::size_t>(number)]);
 }
 
 void AssistantWindowSet::render()
@@ -78,6 +95,8 @@ void AssistantWindowSet::render()
     fillList(list(kWindowCheckMulti), frame_.checkMultiplierWindow());
     list(kWindowCheckCall)->selectRow(frame_.checkCallsignWindow().selectedRow);
     list(kWindowCheckMulti)->selectRow(frame_.checkMultiplierWindow().selectedRow);
+    bandMap_->render();
+    network_->render();
     renderPopup();
     for (int n = 0; n < kAssistantWindowCount; ++n) {
         QWidget* w = windows_[static_cast<std::size_t>(n)];
@@ -85,7 +104,7 @@ void AssistantWindowSet::render()
         if (w->isVisible() != visible)
             w->setVisible(visible);
     }
-    int active = frame_.activeWindow();
+    int active = frame_.takeActivationRequest();
     if (active >= 0 && windows_[static_cast<std::size_t>(active)]->isVisible() &&
         !windows_[static_cast<std::size_t>(active)]->isActiveWindow()) {
         windows_[static_cast<std::size_t>(active)]->raise();
@@ -122,6 +141,12 @@ void AssistantWindowSet::renderPopup()
         popup_->move(x, y);
         popup_->show();
     }
+}
+
+void AssistantWindowSet::hidePopup()
+{
+    if (popup_)
+        popup_->hide();
 }
 
 void AssistantWindowSet::applyPlacements()

@@ -15,7 +15,9 @@ class Settings;
 
 namespace hanto::ui {
 
+class BandMapView;
 class ConsoleView;
+class NetworkView;
 class RowListWindow;
 
 class AssistantWindowSet : public QObject {
@@ -30,8 +32,11 @@ public:
     void applyPlacements();
     // Copies the on-screen placements into the frame before it stores them.
     void storePlacements();
+    void hidePopup();
 
     ConsoleView* console() const { return console_; }
+    BandMapView* bandMap() const { return bandMap_; }
+    NetworkView* network() const { return network_; }
     RowListWindow* list(int number) const;
     QWidget* window(int number) const { return windows_[static_cast<std::size_t>(number)]; }
 
@@ -43,6 +48,11 @@ private:
     QWidget* owner_;
     QLabel* popup_ = nullptr;
     ConsoleView* console_ = nullptr;
+    BandMapView* bandMap_ = nullptr;
+    NetworkView* network_ = nullptr;
+    template <class View>
+    void adopt(int number, View* view);
+
     std::array<QWidget*, 10> windows_{};
     bool rendering_ = false;
 };

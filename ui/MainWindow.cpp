@@ -2,6 +2,7 @@
 
 #include "AssistantWindowSet.h"
 #include "LogView.h"
+#include "NetworkParts.h"
 #include "SettingsSheetView.h"
 #include "Utf.h"
 #include "platform/Host.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
 {
     paths_.createWorkFolders();
     frame_->setDocument(doc_.get());
+    network_ = std::make_unique<NetworkParts>(host, settings, paths_, *frame_);
     frame_->queue().setWakeUp([this] {
         // Posted from any thread: the drain runs later on the GUI thread.
         QMetaObject::invokeMethod(this, [this] { drainMessages(); }, Qt::QueuedConnection);
@@ -115,6 +117,7 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     frame_->createWindows();
     assistants_ = new AssistantWindowSet(*frame_, settings_, this);
     assistants_->applyPlacements();
+    network_->showIn(assistants_->network());
     // Every change the log announces (opened, appended, sorted, edited) reaches
     // the score window, and the multiplier window unless the change says otherwise.
     observerId_ = doc_->addObserver([this](int hint) {
@@ -136,6 +139,7 @@ MainWindow::~MainWindow()
     for (int n = 0; n < kAssistantWindowCount; ++n)
         delete assistants_->window(n);
     delete assistants_;
+    network_.reset();
     delete logWindow_;
     logWindow_ = nullptr;
     logView_ = nullptr;
@@ -150,6 +154,7 @@ void MainWindow::buildMenus()
     buildEditMenu();
     buildViewMenu();
     buildToolsMenu();
+    network_->buildMenu(menuBar(), this);
     QMenu* window = menuBar()->addMenu(u("ウィンドウ(&W)"));
     addItem(window, this, "重ねて表示(&C)", [this] { mdi_->cascadeSubWindows(); });
     addItem(window, this, "並べて表示(&T)", [this] { mdi_->tileSubWindows(); });
@@ -210,7 +215,11 @@ void MainWindow::buildFileMenu()
     addItem(file, this, "閉じる(&C)", [this] { doc_->closeLog(); });
     QAction* save = addItem(file, this, "上書き保存(&S)", [this] { doc_->save(); updateTitle(); },
                             QKeySequence::Save);
-    addItem(file, this, "名前を付けて保存(&A)...", [this] { doc_->saveAs(); updateTitle(); });
+    addItem(file, this, "名前を付けて保存(&A)...", [this] {
+        if (doc_->saveAs() && !doc_->isUntitled())
+            rememberRecent(doc_->fileName());
+        updateTitle();
+    });
     file->addSeparator();
     for (const auto& entry : kFileAddMenu)
         addItem(file, this, entry.text, [this, run = entry.run] { run(*doc_); });
@@ -343,7 +352,8 @@ void MainWindow::drainMessages()
 
 void MainWindow::renderFrame()
 {
-    if (!assistants_)
+    // After closing nothing may show the windows again.
+    if (!assistants_ || closed_)
         return;
     assistants_->render();
     const MainStatusBar& bar = frame_->statusBar();
@@ -370,7 +380,7 @@ void MainWindow::selectLastRow()
 void MainWindow::openPath(const std::string& path)
 {
     if (doc_->load(path, LoadMode::Open) && !doc_->isUntitled())
-        rememberRecent(path);
+        rememberRecent(doc_->fileName());
     updateTitle();
 }
 
@@ -445,10 +455,30 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (closed_) {
+        event->accept();
+        return;
+    }
     if (!frame_->close()) {
         event->ignore();
         return;
     }
+    finishClosing();
+    event->accept();
+}
+
+void MainWindow::endSession()
+{
+    if (closed_)
+        return;
+    frame_->endSession();
+    finishClosing();
+    hide();
+}
+
+void MainWindow::finishClosing()
+{
+    closed_ = true;
     QRect r = normalGeometry();
     frame_->mainGeometry() = WindowGeometry{r.left(), r.top(), r.right() + 1, r.bottom() + 1,
                                             isMaximized() ? 3 : (isMinimized() ? 2 : 1)};
@@ -456,7 +486,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
     frame_->destroy();
     if (logView_)
         logView_->saveColumnWidths();
-    event->accept();
+    // The tool windows and the notice would otherwise stay on screen and keep
+    // the program running after its main window has gone.
+    for (int n = 0; n < kAssistantWindowCount; ++n)
+        assistants_->window(n)->hide();
+    assistants_->hidePopup();
+    if (onClosed)
+        onClosed();
 }
 
 } // namespace hanto::ui

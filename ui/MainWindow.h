@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ namespace hanto::ui {
 
 class AssistantWindowSet;
 class LogView;
+class NetworkParts;
 class SettingsSheetView;
 
 class MainWindow : public QMainWindow {
@@ -51,6 +53,12 @@ public:
     void restorePlacement();
     // Handles every message waiting in the frame's queue and redraws.
     void drainMessages();
+    // Ends the program without questions (logout, shutdown, a signal): the log
+    // is saved when modified, the settings written, the windows closed.
+    void endSession();
+    bool closed() const { return closed_; }
+    // Called once the main window has closed for good; the program ends there.
+    std::function<void()> onClosed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,12 +83,14 @@ private:
     void updateTitle();
     void selectLastRow();
     void deleteDuplicateRecords();
+    void finishClosing();
 
     Host& host_;
     Settings& settings_;
     AppPaths paths_;
     std::unique_ptr<CHantoDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<NetworkParts> network_;
     AssistantWindowSet* assistants_ = nullptr;
     QMdiArea* mdi_ = nullptr;
     QMdiSubWindow* logWindow_ = nullptr;
@@ -95,6 +105,7 @@ private:
     int observerId_ = 0;
     bool contestReadyPosted_ = false;
     bool drainScheduled_ = false;
+    bool closed_ = false;
 };
 
 } // namespace hanto::ui

@@ -62,9 +62,10 @@ QHBoxLayout* withSpinButtons(QLineEdit* edit, int min, int max)
         value = ok ? std::clamp(value + by, min, max) : min;
         edit->setText(QString::number(value));
     };
-    for (auto [arrow, by] : {std::pair{Qt::UpArrow, 1}, std::pair{Qt::DownArrow, -1}}) {
+    for (const auto& arrowStep : {std::pair{Qt::UpArrow, 1}, std::pair{Qt::DownArrow, -1}}) {
+        const int by = arrowStep.second;
         auto* button = new QToolButton;
-        button->setArrowType(arrow);
+        button->setArrowType(arrowStep.first);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
         QObject::connect(button, &QToolButton::clicked, edit, [step, by] { step(by); });

@@ -5,6 +5,7 @@
 #include "QtHost.h"
 #include "QtTranslations.h"
 #include "ToolDialogViews.h"
+#include "net/HeadlessServer.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
@@ -13,10 +14,47 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <filesystem>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onEndSignal(int)
+{
+    char byte = 1;
+    ssize_t written = ::write(signalPipe[1], &byte, 1);
+    (void)written;
+}
+
+// Logout, shutdown and Ctrl+C end the program the orderly way: the handler only
+// wakes the event loop, which then closes the windows, saves and writes the
+// settings on the GUI thread.
+void endOnSignals(QObject* owner, const std::function<void()>& end)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [notifier, end] {
+        char byte = 0;
+        ssize_t got = ::read(signalPipe[0], &byte, 1);
+        (void)got;
+        notifier->setEnabled(false);
+        end();
+    });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
+}
 
 // A second start asks the first copy to come forward and ends.
 bool bringFirstCopyForward(const QString& serverName)
@@ -34,6 +72,10 @@ bool bringFirstCopyForward(const QString& serverName)
 
 int main(int argc, char* argv[])
 {
+    // The relay server alone runs before any Qt object exists: it needs no
+    // display and no platform plugin.
+    if (auto code = hanto::net::runServerIfAsked(argc, argv))
+        return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hanto"));
     hanto::ui::installQtTranslations(app);
@@ -59,6 +101,11 @@ int main(int argc, char* argv[])
     QStringList args = QApplication::arguments();
     if (args.size() > 1)
         window.openPath(args.at(1).toStdString());
+    window.onClosed = [] { QCoreApplication::quit(); };
+    endOnSignals(&window, [&window] {
+        window.endSession();
+        QCoreApplication::quit();
+    });
     window.show();
 
     QLocalServer::removeServer(serverName);

@@ -18,10 +18,16 @@ CMainFrame::CMainFrame(Host& host, Settings& settings, AppPaths paths)
       paths_(std::move(paths)),
       systemLog_(paths_.system(), static_cast<std::time_t>(host.now())),
       console_(host, settings, *this, paths_.wav()),
-      popup_(host)
+      keying_(*this, settings),
+      popup_(host),
+      bandMap_(host, settings, *this)
 {
     paths_.createWorkFolders();
+    // The band map hosts the radio; tests and tools may attach another rig.
+    rig_ = &bandMap_;
     console_.setWindowState(&windows_[kWindowConsole]);
+    keying_.onMemoryKey = [this](int n) { memoryButton(n); };
+    keying_.onChanged = [this] { changed(); };
 }
 
 CMainFrame::~CMainFrame()
@@ -228,8 +234,11 @@ std::intptr_t CMainFrame::onFrequency(const Message& m)
 std::intptr_t CMainFrame::onSpotToBandMap(const Message&)
 {
     if (rig_) {
+        // Without a frequency from the rig nothing was added, and there is
+        // nothing to tell the other stations.
         std::string entry = rig_->addSpot(console_.callsign(), console_.receivedNumber());
-        sendToNetwork("M: " + std::to_string(console_.band()) + "\t" + entry);
+        if (!entry.empty())
+            sendToNetwork("M: " + std::to_string(console_.band()) + "\t" + entry);
     }
     console_.setFieldText(ConsoleField::Callsign, "");
     console_.setFieldText(ConsoleField::ReceivedNumber, "");
@@ -290,6 +299,7 @@ std::intptr_t CMainFrame::onCwSpeed(const Message& m)
     if (next < 5 || next > 50)
         next = current;
     keyer_->setSpeed(next);
+    keying_.changed();
     return 0;
 }
 
@@ -326,8 +336,7 @@ std::intptr_t CMainFrame::onSendCw(const Message& m)
     case 2:
         if (!text.empty()) {
             keyRigFirst();
-            if (keyer_)
-                keyer_->sendText(text, m.lParam == 2);
+            keying_.send(text, m.lParam == 2);
         } else {
             if (rig_) {
                 rig_->setPtt(false);
@@ -339,8 +348,7 @@ std::intptr_t CMainFrame::onSendCw(const Message& m)
         break;
     case 1:
         keyRigFirst();
-        if (keyer_)
-            keyer_->sendCharacter(static_cast<char>(m.wParam));
+        keying_.sendCharacter(static_cast<char>(m.wParam));
         break;
     case 147:
         if (rig_) {

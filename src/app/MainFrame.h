@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/PopupNotice.h"
 #include "platform/SystemLog.h"
+#include "app/KeyingBoard.h"
 #include "console/ConsoleWindow.h"
 #include "console/MemoryBar.h"
 #include "contest/CallsignIndex.h"
@@ -19,8 +20,10 @@
 #include "contest/MultiplierWindow.h"
 #include "contest/PartialCheck.h"
 #include "contest/ScoreWindow.h"
+#include "rig/BandMapWindow.h"
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -52,6 +55,7 @@ public:
         kKeepAliveTimer = 1,     // 2 s: keep-alive watchdog and station status
         kReconnectTimer = 2,     // 1 s: reconnect countdown
         kDeferredSaveTimer = 3,  // 1 s one shot: save after network QSOs
+        kTransferTimer = 4,      // next slice of a log upload or download
         kClockTimer = 10,        // 200 ms: the status bar clock
     };
     static constexpr int kReconnectCountdown = 20;
@@ -71,6 +75,7 @@ public:
     {
         keyer_ = keyer;
         console_.setKeyerPresent(keyer != nullptr);
+        keying_.attach(keyer);
     }
     void attachRig(RigLink* rig) { rig_ = rig; }
     void attachNetwork(NetworkLink* client, NetworkServer* server)
@@ -98,6 +103,9 @@ public:
     void createWindows();
     // The operator closes the program: the questions; false cancels closing.
     bool close();
+    // The session ends without anyone to answer (logout, shutdown, a signal):
+    // the network ends and a modified log is saved, no questions asked.
+    void endSession();
     // Stores placements and settings of the frame and every window.
     void destroy();
     void minimized();
@@ -111,6 +119,11 @@ public:
     void disconnectCommand();
     void endNetwork();
     void memoryButton(int n);
+    // Network menu: this station's unshared QSOs of the console's band to all,
+    // and the server station's whole log to this one.
+    void uploadLog();
+    void downloadLog();
+    bool transferEnabled() const;
     // Keys every assistant window (other than the console) shares: Enter and
     // Escape return to the console, Ctrl+digit moves to a window (its own digit
     // hides it), Ctrl+H opens its help. True when the key was used.
@@ -127,6 +140,7 @@ public:
 
     // ---- window models ------------------------------------------------------
     ConsoleWindow& console() { return console_; }
+    KeyingBoard& keyingBoard() { return keying_; }
     ScoreWindow& scoreWindow() { return score_; }
     MultiplierWindow& multiplierWindow() { return multi_; }
     PartialCheckWindow& partialWindow() { return partial_; }
@@ -135,12 +149,17 @@ public:
     CheckMultiplierWindow& checkMultiplierWindow() { return checkMulti_; }
     MemoryBar& memoryBar() { return memoryBar_; }
     PopupNotice& popup() { return popup_; }
+    BandMapWindow& bandMap() { return bandMap_; }
     const MainStatusBar& statusBar() const { return status_; }
     WindowState& window(int number) { return windows_.at(static_cast<std::size_t>(number)); }
     WindowGeometry& mainGeometry() { return mainGeometry_; }
     // The window that has the focus: 0..9, or -1 for the main frame and its logs.
     int activeWindow() const { return activeWindow_; }
     void setActiveWindow(int number) { activeWindow_ = number; }
+    // The window the operator or a command asked to bring forward since the
+    // last call (-1 for none). Drawing the windows must not activate anything
+    // else: the clock redraws every second and would steal the keyboard.
+    int takeActivationRequest();
     bool settingsWindowOpen() const { return settingsOpen_; }
     const SystemLog& systemLog() const { return systemLog_; }
     const std::string& frequencyText() const { return frequencyText_; }
@@ -151,8 +170,9 @@ public:
     bool currentBandOnly() const { return currentBandOnly_; }
     bool pttState() const { return pttState_; }
     int clientWidth = 640;    // the main window's client width, for the memory bar
-    // Milliseconds paused between the records sent to a user who asked for the log.
-    int sendLogPauseMs = 10;
+    // Records sent per slice of an upload or download; the event loop runs
+    // between slices.
+    std::size_t transferSlice = 500;
 
     // Hooks for the shell.
     std::function<void()> onChanged;          // redraw the windows
@@ -197,6 +217,8 @@ private:
     void showSaved();
     void noteNewStation(std::size_t stationsBefore, const CQso& added);
     void refreshMultipliers();
+    // Runs the dupe check for the console's callsign on the console's band.
+    void recheckCallsign();
     void sendToNetwork(const std::string& line);
     void writeSystemLog(const std::string& text);
     void refreshViews();
@@ -218,6 +240,17 @@ private:
     void clockTick();
     void connectionLost();
 
+    // Log upload and download, sent a slice at a time.
+    struct LogTransfer {
+        int user = -1;          // download for this user; -1 for an upload
+        int band = 0;
+        std::size_t next = 0;
+        int sent = 0;
+    };
+    void startTransfer(LogTransfer transfer);
+    void transferStep();
+    bool sendTransferSlice(LogTransfer& transfer);
+
     void contestSettings();
     void rebuildSentNumber();
     void keyPtt(bool on);
@@ -238,6 +271,7 @@ private:
     SystemLog systemLog_;
 
     ConsoleWindow console_;
+    KeyingBoard keying_;
     ScoreWindow score_;
     MultiplierWindow multi_;
     PartialCheckWindow partial_;
@@ -247,11 +281,13 @@ private:
     CallsignIndex callsignIndex_;
     MemoryBar memoryBar_;
     PopupNotice popup_;
+    BandMapWindow bandMap_;
     MainStatusBar status_;
     std::array<WindowState, kAssistantWindowCount> windows_{};
     WindowGeometry mainGeometry_{0, 0, 0, 0, 1};
     std::vector<int> hiddenByMinimise_;
     int activeWindow_ = -1;
+    bool activationRequested_ = false;
     bool settingsOpen_ = false;
     bool created_ = false;
 
@@ -275,6 +311,7 @@ private:
     bool pttState_ = false;
     std::string editBeforeImage_;
     std::string netBeforeImage_;
+    std::deque<LogTransfer> transfers_;
 };
 
 } // namespace hanto

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "platform/LocalAddress.h"
+#include "platform/JapanTime.h"
 #include "platform/Settings.h"
 #include "contest/ContestDefinition.h"
 #include "document/CHantoDoc.h"
@@ -13,11 +14,9 @@
 #include "rig/RigLink.h"
 #include "text/Cp932.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 namespace hanto {
 namespace {
@@ -108,9 +107,9 @@ void CMainFrame::applyNetworkQso(const std::string& line)
     received.txNumber = 0;
     const std::size_t before = doc_->count();
     if (CQso* existing = findExistingQso(doc_->tally, received)) {
-        doc_->countOut(*existing);
+        const std::uint64_t token = doc_->takeOut(*existing);
         *existing = received;
-        doc_->countIn(*existing);
+        doc_->putBack(*existing, token);
         doc_->setModified();
     } else {
         const std::size_t stationsBefore = doc_->tally.callsigns.size();
@@ -144,9 +143,9 @@ void CMainFrame::applyNetworkAfterImage(const std::string& line)
     CQso* q = findImageRecord(CQso::fromLine(netBeforeImage_));
     if (!q)
         return;
-    doc_->countOut(*q);
+    const std::uint64_t token = doc_->takeOut(*q);
     *q = CQso::fromLine(line);
-    doc_->countIn(*q);
+    doc_->putBack(*q, token);
     doc_->setModified();
     refreshViews();
     if (doc_->save())
@@ -254,18 +253,10 @@ std::intptr_t CMainFrame::onNetState(const Message& m)
 {
     switch (m.wParam) {
     case 0: connectionLost(); break;
-    case 1: {
-        if (!doc_ || !net_)
-            break;
-        BusyCursor busy(host_);
-        for (std::size_t i = 0; i < doc_->count() && net_->isConnected(); ++i) {
-            net_->send("Q2: " + std::to_string(m.lParam) + " " + doc_->qso(i).toLine());
-            if (sendLogPauseMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(sendLogPauseMs));
-            processMessages(1);
-        }
+    case 1:
+        if (doc_ && net_)
+            startTransfer(LogTransfer{static_cast<int>(m.lParam), 0, 0, 0});
         break;
-    }
     case 2: noAnswerMark_ = false; break;
     default: break;
     }
@@ -370,6 +361,7 @@ void CMainFrame::onTimer(int timerId)
         break;
     case kReconnectTimer: reconnectTick(); break;
     case kDeferredSaveTimer: deferredSave(); break;
+    case kTransferTimer: transferStep(); break;
     case kClockTimer: clockTick(); break;
     default: break;
     }
@@ -459,7 +451,7 @@ void CMainFrame::deferredSave()
 
 void CMainFrame::clockTick()
 {
-    const std::tm tm = localNow(host_.now());
+    const std::tm tm = japanCalendar(host_.now());
     char buf[40];
     std::strftime(buf, sizeof buf, status_.timeOnly ? "%H:%M:%S" : "%Y/%m/%d %H:%M:%S", &tm);
     status_.clock = buf;

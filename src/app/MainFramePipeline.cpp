@@ -3,6 +3,7 @@
 // the contest start-up and the settings groups.
 #include "app/MainFrame.h"
 
+#include "platform/JapanTime.h"
 #include "platform/Settings.h"
 #include "console/OperatorList.h"
 #include "contest/ContestDefinition.h"
@@ -21,15 +22,6 @@
 
 namespace hanto {
 namespace {
-
-// The document stores the wall-clock time as entered, as if it were UTC.
-void setLocalTime(CQso& q, std::int64_t now)
-{
-    std::time_t t = static_cast<std::time_t>(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    q.setDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-}
 
 } // namespace
 
@@ -56,10 +48,13 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
 {
     if (!doc_)
         return 0;
+    // A band change may still be on its way from the key-up or the rig; the
+    // verdict is taken for the band the QSO is logged on.
+    recheckCallsign();
     bool dupe = false;
     std::unique_ptr<CQso> q = qsoFromConsole(dupe);
     console_.clearAfterLogging();
-    setLocalTime(*q, host_.now());
+    q->time = japanTime(host_.now());
     scoreQso(doc_->tally, *q, dupe);
     if (findExistingQso(doc_->tally, *q)) {
         host_.messageBox(kExistingQso, Buttons::Ok, Icon::Warning);
@@ -116,12 +111,23 @@ std::intptr_t CMainFrame::onCallChanged(const Message& m)
         return 0;
     }
     refreshPartial(tally, callsignIndex_, call, partial_, superCheck_);
-    const std::string dupe = checkCallsign(tally, callsignIndex_, call, console_.band(), checkCall_);
-    if (!dupe.empty())
-        console_.showStatus(text::fromCp932(dupe), ConsoleWindow::kSimple);
-    console_.setDupe(!dupe.empty());
+    recheckCallsign();
     changed();
     return 0;
+}
+
+void CMainFrame::recheckCallsign()
+{
+    const std::string call = console_.callsign();
+    if (!doc_ || call.size() < 2)
+        return;
+    const std::string dupe =
+        checkCallsign(doc_->tally, callsignIndex_, call, console_.band(), checkCall_);
+    if (!dupe.empty())
+        console_.showStatus(text::fromCp932(dupe), ConsoleWindow::kSimple);
+    else if (console_.dupe())
+        console_.restoreStatus();
+    console_.setDupe(!dupe.empty());
 }
 
 std::intptr_t CMainFrame::onNumberChanged(const Message&)
@@ -344,6 +350,9 @@ std::intptr_t CMainFrame::onBandChanged(const Message& m)
     refreshMultipliers();
     multi_.selectedRow = selected < static_cast<int>(multi_.rows.size()) ? selected : -1;
     multi_.topRow = top;
+    // The dupe verdict belongs to the band: a callsign typed on one band and
+    // logged on another must be judged on the band it is logged on.
+    recheckCallsign();
     checkCall_.selectBand(band);
     checkMulti_.selectBand(band);
     changed();
@@ -356,6 +365,7 @@ std::intptr_t CMainFrame::onModeChanged(const Message& m)
         console_.setMode(static_cast<int>(m.lParam));
     else if (rig_)
         rig_->setMode(console_.band(), static_cast<int>(m.lParam));
+    recheckCallsign();
     changed();
     return 0;
 }

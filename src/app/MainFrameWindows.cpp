@@ -34,6 +34,8 @@ void CMainFrame::createWindows()
         // Without a stored placement only the console shows, so that a first
         // start has somewhere to type.
         w.visible = w.geometry ? w.geometry->visible != 0 : n == kWindowConsole;
+        if (n == kWindowBandMap)
+            bandMap_.create(paths_.system(), static_cast<std::time_t>(host_.now()));
         if (n == kWindowConsole) {
             console_.create();
             // The map is read once; its problems are worth a message only when
@@ -64,6 +66,16 @@ bool CMainFrame::close()
     return true;
 }
 
+void CMainFrame::endSession()
+{
+    if (net_ && net_->isActive())
+        endNetwork();
+    // An untitled log goes to the bak folder under its time name, so nothing
+    // typed is lost even when nobody can be asked for a file name.
+    if (doc_ && doc_->isModified() && !doc_->empty())
+        doc_->save();
+}
+
 void CMainFrame::destroy()
 {
     if (!created_)
@@ -74,6 +86,7 @@ void CMainFrame::destroy()
     host_.stopTimer(kKeepAliveTimer, this);
     host_.stopTimer(kReconnectTimer, this);
     host_.stopTimer(kDeferredSaveTimer, this);
+    host_.stopTimer(kTransferTimer, this);
     Settings::Batch batch(settings_);
     settings_.setString("Window", "Main", mainGeometry_.format());
     settings_.setInt("Window", "AutoResizeBar", autoResizeBar_ ? 1 : 0);
@@ -84,7 +97,9 @@ void CMainFrame::destroy()
         settings_.setString("Window", info.settingsKey, g.format());
     }
     console_.close();
+    keying_.close();
     popup_.close();
+    bandMap_.destroy();
 }
 
 void CMainFrame::showWindow(int number, bool show)
@@ -92,9 +107,10 @@ void CMainFrame::showWindow(int number, bool show)
     if (number < 0 || number >= kAssistantWindowCount)
         return;
     windows_[static_cast<std::size_t>(number)].visible = show;
-    if (show)
+    if (show) {
         activeWindow_ = number;
-    else if (activeWindow_ == number)
+        activationRequested_ = true;
+    } else if (activeWindow_ == number)
         activeWindow_ = -1;
     changed();
 }
@@ -109,6 +125,7 @@ void CMainFrame::toggleWindow(int number)
 std::intptr_t CMainFrame::onFocusConsole(const Message&)
 {
     activeWindow_ = windows_[kWindowConsole].visible ? kWindowConsole : -1;
+    activationRequested_ = activeWindow_ >= 0;
     changed();
     return 0;
 }
@@ -118,13 +135,15 @@ std::intptr_t CMainFrame::onFocusWindow(const Message& m)
     int number = -1;
     if (m.wParam >= 0 && m.wParam < kAssistantWindowCount)
         number = static_cast<int>(m.wParam);
-    else if (m.wParam == kDialogConsole || m.wParam == kDialogKeying || m.wParam == kDialogNetwork)
+    else if (m.wParam == kDialogConsole || m.wParam == kDialogKeying || m.wParam == kDialogNetwork ||
+             m.wParam == kDialogBandMap)
         number = *windowNumberOfDialog(static_cast<int>(m.wParam));
     if (number < 0)
         return 0;
     WindowState& w = windows_[static_cast<std::size_t>(number)];
     w.visible = true;
     activeWindow_ = number;
+    activationRequested_ = true;
     if (m.wParam >= kAssistantWindowCount) {
         w.focusControl = static_cast<int>(m.lParam);
         if (number == kWindowConsole)
@@ -132,6 +151,14 @@ std::intptr_t CMainFrame::onFocusWindow(const Message& m)
     }
     changed();
     return 0;
+}
+
+int CMainFrame::takeActivationRequest()
+{
+    if (!activationRequested_)
+        return -1;
+    activationRequested_ = false;
+    return activeWindow_;
 }
 
 void CMainFrame::minimized()

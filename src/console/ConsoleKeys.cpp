@@ -2,6 +2,9 @@
 // not typed), and typed characters acted on when they come from the keyboard.
 #include "platform/AssistantWindows.h"
 #include "console/ConsoleWindow.h"
+#include "console/RigCommandText.h"
+
+#include <string_view>
 
 namespace hanto {
 
@@ -33,13 +36,54 @@ bool ConsoleWindow::keyDown(const KeyEvent& e)
             frame_.postMessage(UM_FOCUS_WINDOW, kDialogNetwork, kIdNetworkInput);
             return true;
         }
+        if (e.is('B')) {
+            frame_.postMessage(UM_FOCUS_WINDOW, kDialogBandMap, kIdBandMapList);
+            return true;
+        }
     }
     return handlePlainKey(e);
 }
 
+bool ConsoleWindow::claimsKey(const KeyEvent& e) const
+{
+    if (e.ctrl && !e.alt)
+        return claimsCtrlKey(e);
+    if (e.alt && !e.ctrl && !e.shift)
+        return focus_ == ConsoleField::Callsign && (e.is('K') || e.is('Z'));
+    if (e.alt || e.ctrl)
+        return false;
+    if (e.shift && e.key == Key::Letter)
+        return !inOperatorOrMemo() &&
+               (std::string_view("BMPRSTF").find(e.letter) != std::string_view::npos ||
+                (e.letter == 'Z' && focus_ == ConsoleField::Callsign));
+    return e.key != Key::Other && e.key != Key::Letter && e.key != Key::Digit;
+}
+
+bool ConsoleWindow::claimsCtrlKey(const KeyEvent& e) const
+{
+    if (e.key == Key::Digit)
+        return true;
+    if (e.key != Key::Letter)
+        return false;
+    if (e.shift) {
+        switch (e.letter) {
+        case 'B': case 'M': case 'P': return true;
+        case 'R': case 'S': case 'T': return !inOperatorOrMemo();
+        default: return false;
+        }
+    }
+    switch (e.letter) {
+    case 'N': case 'H': return true;
+    case 'Z': case 'Q': case 'S': return focus_ == ConsoleField::Callsign;
+    case 'A': case 'T': case 'E': case 'W': case 'K': return isEntryField(focus_);
+    default: return false;
+    }
+}
+
 bool ConsoleWindow::handleCtrlKey(const KeyEvent& e)
 {
-    const bool callsignFocus = focus_ == ConsoleField::Callsign;
+    if (!claimsCtrlKey(e))
+        return false;
     if (e.key == Key::Digit) {
         if (e.letter == '0') {
             if (window_)
@@ -50,58 +94,36 @@ bool ConsoleWindow::handleCtrlKey(const KeyEvent& e)
         }
         return true;
     }
-    if (e.key != Key::Letter)
-        return false;
     if (e.shift) {
         // Ctrl+Shift steps down.
         switch (e.letter) {
         case 'B': bandStep(false); bandKeyPending_ = true; return true;
         case 'M': modeStep(false); modeKeyPending_ = true; return true;
         case 'P': powerStep(false); return true;
-        case 'R': case 'S': case 'T':
-            if (inOperatorOrMemo())
-                return false;
-            stepReceivedRst(e.letter - 'R' + 1, false);
-            return true;
-        default: return false;
+        default: stepReceivedRst(e.letter - 'R' + 1, false); return true;
         }
     }
     switch (e.letter) {
     case 'N': frame_.postMessage(UM_SPOT_TO_BANDMAP, 0, 0); return true;
     case 'H': frame_.postMessage(UM_HELP, kDialogConsole, 0); return true;
-    case 'Z':
-        if (!callsignFocus)
-            return false;
-        startCqRepeat(false);
-        return true;
-    case 'Q': case 'S':
-        if (!callsignFocus)
-            return false;
-        frame_.postMessage(UM_CW_SPEED, 1, e.letter == 'Q' ? 0 : 1);
-        return true;
+    case 'Z': startCqRepeat(false); return true;
+    case 'Q': case 'S': frame_.postMessage(UM_CW_SPEED, 1, e.letter == 'Q' ? 0 : 1); return true;
     case 'A': case 'T': case 'E':
-        if (!isEntryField(focus_))
-            return false;
         select(focus_, e.letter == 'E' ? field(focus_).text.size() : 0,
                e.letter == 'E' ? field(focus_).text.size() : 0);
         return true;
     case 'W':
-        if (!isEntryField(focus_))
-            return false;
         if (focus_ == ConsoleField::Callsign)
             dupe_ = false;
         setFieldText(focus_, "");
         return true;
-    case 'K':
-        if (!isEntryField(focus_))
-            return false;
+    default:   // 'K'
         for (ConsoleField f : {ConsoleField::Callsign, ConsoleField::ReceivedNumber,
                                ConsoleField::Memo})
             setText(f, "");
         dupe_ = false;
         setFocus(ConsoleField::Callsign);
         return true;
-    default: return false;
     }
 }
 
@@ -215,6 +237,15 @@ bool ConsoleWindow::character(char c, bool fromKeyboard)
     const bool inNumber = focus_ == ConsoleField::ReceivedNumber;
     switch (c) {
     case ';':
+        // ";" ends a typed rig command ("KFA", "I0700", "VB") without ever
+        // turning a callsign into one; otherwise it commits.
+        if (inCall && isTypedRigCommand(callsign_.text)) {
+            commandText_ = callsign_.text;
+            frame_.postMessage(UM_CONSOLE_COMMAND, 0, 0);
+            setFieldText(ConsoleField::Callsign, "");
+            return true;
+        }
+        [[fallthrough]];
     case '+':
         if (!inCall && !inNumber)
             return false;

@@ -157,9 +157,25 @@ std::optional<std::string> ConsoleMap::parse(std::string_view bytes)
         auto p = readPoint(lines[at], false);
         if (!p)
             return fail(kException);
+        // The outline spans 0..maxX by 0..maxY; a point left of or above
+        // the origin is no map this program can draw.
+        if (p->x < 0 || p->y < 0)
+            return fail(kException);
         outline.push_back(*p);
         maxX = std::max(maxX, p->x);
         maxY = std::max(maxY, p->y);
+    }
+    // A centre outside the outline's extent cannot be filled from: the area
+    // stays uncoloured rather than flooding the drawing from somewhere off it.
+    auto inside = [this](const MapPoint& p) {
+        return p.x >= 0 && p.y >= 0 && p.x <= maxX && p.y <= maxY;
+    };
+    for (std::size_t i = 1; i < areas.size(); ++i) {
+        MapArea& a = areas[i];
+        if (!inside(a.centre))
+            a.centre = {};
+        if (a.extraCentre && !inside(*a.extraCentre))
+            a.extraCentre.reset();
     }
     return std::nullopt;
 }
@@ -244,8 +260,11 @@ MapPoint ConsoleMap::scale(MapPoint p, int width, int height) const
 {
     if (maxX <= 0 || maxY <= 0)
         return {};
+    // Points are within the extent after loading; the clamp keeps the
+    // conversion defined for any point a caller may pass.
     auto s = [](int size, int v, int max) {
-        return static_cast<int>(std::floor(static_cast<double>(size) * v / max + 0.5));
+        const double scaled = std::floor(static_cast<double>(size) * v / max + 0.5);
+        return static_cast<int>(std::clamp(scaled, -1e9, 1e9));
     };
     return {s(width, p.x, maxX), s(height, p.y, maxY)};
 }

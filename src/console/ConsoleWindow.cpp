@@ -1,6 +1,7 @@
 #include "console/ConsoleWindow.h"
 
 #include "platform/AssistantWindows.h"
+#include "platform/JapanTime.h"
 #include "platform/Settings.h"
 #include "console/BandTips.h"
 #include "console/ReportCheck.h"
@@ -150,11 +151,16 @@ bool ConsoleWindow::inOperatorOrMemo() const
 }
 
 // What each edit control lets in: upper case for the callsign and number, digits
-// for the reports, a length limit for the reports and the memo.
+// for the reports, a length limit for the callsign, the reports and the memo. A
+// callsign is at most what the record holds (a pasted page would otherwise be
+// looked up on every key); a console command after "," may be longer.
 std::string ConsoleWindow::filtered(ConsoleField f, std::string text) const
 {
     switch (f) {
-    case ConsoleField::Callsign:
+    case ConsoleField::Callsign: {
+        std::string call = upper(std::move(text));
+        return text::cutToBytes(call, call.starts_with(',') ? kCommandLimit : kCallsignLimit);
+    }
     case ConsoleField::ReceivedNumber: return upper(std::move(text));
     case ConsoleField::SentRst:
     case ConsoleField::ReceivedRst: return digitsOnly(std::move(text)).substr(0, kRstLimit);
@@ -380,9 +386,7 @@ void ConsoleWindow::clickStatusBar()
 
 void ConsoleWindow::refreshTitle(bool force)
 {
-    std::time_t now = static_cast<std::time_t>(host_.now());
-    std::tm tm{};
-    localtime_r(&now, &tm);
+    const std::tm tm = japanCalendar(host_.now());
     char clock[40];
     std::strftime(clock, sizeof clock, "%Y/%m/%d %H:%M:%S", &tm);
     if (!force && lastClockText_ == clock)

@@ -54,6 +54,8 @@ public:
     static constexpr std::int64_t kDoubleEscapeMs = 200;
     static constexpr const char* kCallsignCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ/0123456789";
     static constexpr std::size_t kMemoLimit = 64;
+    static constexpr std::size_t kCallsignLimit = 12;   // the record's callsign capacity
+    static constexpr std::size_t kCommandLimit = 64;
     static constexpr std::size_t kRstLimit = 3;
     // Colours the view uses (0xRRGGBB): the callsign field of a dupe, worked map areas.
     static constexpr unsigned kDupeBackground = 0xFFC0C0;
@@ -85,6 +87,9 @@ public:
     void keyPress(const KeyEvent& event);
     bool keyDown(const KeyEvent& event);
     bool character(char c, bool fromKeyboard);
+    // True when the console's own key table gives the key a meaning where the
+    // focus is now; such keys reach the console before any menu shortcut.
+    bool claimsKey(const KeyEvent& event) const;
     void keyUp(const KeyEvent& event);
     // Text typed or pasted into the focused field at the caret (CP932).
     void insertText(std::string_view text);
@@ -226,6 +231,7 @@ private:
     std::string bandPaneText() const;
     std::string sentNumberPaneText(bool withPower) const;
 
+    bool claimsCtrlKey(const KeyEvent& e) const;
     bool handleCtrlKey(const KeyEvent& e);
     bool handleShiftKey(const KeyEvent& e);
     bool handlePlainKey(const KeyEvent& e);

@@ -27,8 +27,10 @@ void MemoryBar::readCaptions(const Settings& settings, int mode, bool runModeCq)
     const char* section = captionSection(mode, runModeCq);
     for (int i = 0; i < kButtons; ++i) {
         const char* key = kMemoryKeys[static_cast<std::size_t>(i)];
-        captions[static_cast<std::size_t>(i)] =
-            text::fromCp932(settings.getString(section, key, key));
+        // The settings page writes every key, empty ones included; an empty
+        // caption would leave a blank button, so it shows the key name too.
+        const std::string stored = settings.getString(section, key, "");
+        captions[static_cast<std::size_t>(i)] = stored.empty() ? key : text::fromCp932(stored);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "console/NewQsoEntry.h"
 
 #include "log/QsoCodes.h"
+#include "platform/JapanTime.h"
 
 #include <ctime>
 
@@ -34,9 +35,7 @@ void NewQsoEntry::open(std::int64_t now)
 
 void NewQsoEntry::setTimeFrom(std::int64_t now)
 {
-    std::time_t t = static_cast<std::time_t>(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    const std::tm tm = japanCalendar(now);
     d_.year = tm.tm_year + 1900;
     d_.month = tm.tm_mon + 1;
     d_.day = tm.tm_mday;

@@ -21,8 +21,8 @@ public:
 
     explicit NewQsoEntry(QsoEditDialog& dialog) : d_(dialog) {}
 
-    // Start values; the date and time from the local clock at `now` (seconds
-    // since 1970) while "現在時刻" is on.
+    // Start values; the date and time are Japan's at `now` (UTC seconds since
+    // 1970) while "現在時刻" is on.
     void open(std::int64_t now);
     bool useCurrentTime = true;
     void setTimeFrom(std::int64_t now);

@@ -150,6 +150,13 @@ void refreshPartial(const Tally& tally, CallsignIndex& index, std::string_view t
 {
     partial.clear();
     superCheck.clear();
+    // No callsign is longer than this; a longer text (pasted, or from outside)
+    // would only cost time, most of all when it is full of dots.
+    if (baseCallOf(typed).size() > kLongestPattern) {
+        partial.finish();
+        superCheck.finish();
+        return;
+    }
     // Every literal piece of the pattern is in each matching callsign: the index
     // hands out only callsigns that hold them all.
     const std::vector<std::string_view> pieces = literalPieces(typed);

@@ -63,6 +63,10 @@ public:
     void doubleClicked(int row, MessageSink& frame) const;
 };
 
+// Patterns longer than this find nothing: no callsign in a log or in the
+// super-check list is that long, and the work per key stays bounded.
+inline constexpr std::size_t kLongestPattern = 16;
+
 // Rebuilds both windows for the typed callsign.
 void refreshPartial(const Tally& tally, CallsignIndex& index, std::string_view typed,
                     PartialCheckWindow& partial, SuperCheckWindow& superCheck);

@@ -8,19 +8,11 @@
 namespace hanto {
 namespace {
 
-// Removes `q` from a list; returns where it was (the list size when absent).
-std::size_t removeFrom(std::vector<CQso*>& list, const CQso* q)
+void removeFrom(std::vector<CQso*>& list, const CQso* q)
 {
     auto it = std::find(list.begin(), list.end(), q);
-    std::size_t index = static_cast<std::size_t>(it - list.begin());
     if (it != list.end())
         list.erase(it);
-    return index;
-}
-
-void insertAt(std::vector<CQso*>& list, std::size_t index, CQso* q)
-{
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), q);
 }
 
 // Adds (sign > 0) or takes away a value on a band and in the total. Points come
@@ -50,72 +42,70 @@ void Tally::addStats(const Counted& c, int sign)
         add(stats.multipliers, 1);
 }
 
-void Tally::countIn(CQso& qso)
+std::uint64_t Tally::serialOf(const CQso* qso) const
 {
-    if (!isRealBand(qso.band) || counted_.contains(&qso))
+    auto it = counted_.find(qso);
+    return it == counted_.end() ? 0 : it->second.serial;
+}
+
+void Tally::insertInOrder(std::vector<CQso*>& list, CQso* qso, std::uint64_t serial) const
+{
+    if (list.empty() || serialOf(list.back()) < serial) {
+        list.push_back(qso);
         return;
+    }
+    auto at = std::upper_bound(list.begin(), list.end(), serial,
+                               [this](std::uint64_t s, const CQso* q) { return s < serialOf(q); });
+    list.insert(at, qso);
+}
+
+Tally::Counted Tally::add(CQso& qso, std::uint64_t serial)
+{
     const int b = qso.band;
     Counted c;
     c.band = b;
     c.cw = qso.mode == kModeCw;
     c.points = qso.points;
     c.newMulti = qso.newMulti1 > 0;
+    c.serial = serial;
 
     c.station = callsigns.findByBaseCall(qso.baseCall());
     if (!c.station)
         c.station = &callsigns.insert(qso.callsign);
     c.multiplier = multipliers.findEntry(qso.multi1);
 
-    // Put straight back after being counted out (an edit): it keeps its place in
-    // the lists, and a new-multiplier flag that moved away comes back.
-    const bool returning = lastOut_.qso == &qso && lastOut_.was.band == b;
-    const bool sameStation = returning && lastOut_.was.station == c.station;
-    const bool sameMultiplier = returning && c.multiplier && lastOut_.was.multiplier == c.multiplier;
-
     ++c.station->count[b];
-    insertAt(c.station->qsos[b], sameStation ? lastOut_.stationIndex : c.station->qsos[b].size(),
-             &qso);
+    insertInOrder(c.station->qsos[b], &qso, serial);
     if (c.multiplier) {
         MultiplierEntry& m = *c.multiplier;
         ++m.worked[b];
-        insertAt(m.qsos[b], sameMultiplier ? lastOut_.multiplierIndex : m.qsos[b].size(), &qso);
+        insertInOrder(m.qsos[b], &qso, serial);
         m.wanted[b] = false;
     }
-    addStats(c, +1);
-
-    if (sameMultiplier && c.newMulti && lastOut_.flagMovedTo) {
-        auto moved = counted_.find(lastOut_.flagMovedTo);
-        if (moved != counted_.end() && moved->second.newMulti) {
-            lastOut_.flagMovedTo->newMulti1 = 0;
-            moved->second.newMulti = false;
-            stats.multipliers[b] -= 1;
-            stats.multipliers[kSumSlot] -= 1;
-        }
-    }
-    counted_.emplace(&qso, c);
-    lastOut_ = {};
+    return c;
 }
 
-void Tally::countOut(CQso& qso)
+void Tally::countIn(CQso& qso)
 {
-    auto it = counted_.find(&qso);
-    if (it == counted_.end())
+    if (!isRealBand(qso.band) || counted_.contains(&qso))
         return;
-    Counted c = it->second;
-    counted_.erase(it);
+    takenOut_.erase(&qso);
+    Counted c = add(qso, ++nextSerial_);
+    addStats(c, +1);
+    counted_.emplace(&qso, c);
+}
+
+CQso* Tally::remove(CQso& qso, Counted& c)
+{
     const int b = c.band;
-    LastOut out;
-    out.qso = &qso;
-    out.was = c;
-
     --c.station->count[b];
-    out.stationIndex = removeFrom(c.station->qsos[b], &qso);
+    removeFrom(c.station->qsos[b], &qso);
 
-    bool flagMoved = false;
+    CQso* flagMovedTo = nullptr;
     if (c.multiplier) {
         MultiplierEntry& m = *c.multiplier;
         --m.worked[b];
-        out.multiplierIndex = removeFrom(m.qsos[b], &qso);
+        removeFrom(m.qsos[b], &qso);
         if (c.newMulti && !m.qsos[b].empty()) {
             // The next QSO of this multiplier on this band becomes the new one. If
             // it already carries the flag, the count still has to go down, or the
@@ -125,22 +115,101 @@ void Tally::countOut(CQso& qso)
             if (nextCounted != counted_.end() && !nextCounted->second.newMulti) {
                 next->newMulti1 = 1;
                 nextCounted->second.newMulti = true;
-                out.flagMovedTo = next;
-                flagMoved = true;
+                flagMovedTo = next;
             }
         }
     }
     Counted taken = c;
-    taken.newMulti = c.newMulti && !flagMoved;
+    taken.newMulti = c.newMulti && !flagMovedTo;
     addStats(taken, -1);
-    lastOut_ = out;
+    return flagMovedTo;
+}
+
+void Tally::countOut(CQso& qso)
+{
+    takenOut_.erase(&qso);
+    auto it = counted_.find(&qso);
+    if (it == counted_.end())
+        return;
+    Counted c = it->second;
+    counted_.erase(it);
+    remove(qso, c);
+}
+
+std::uint64_t Tally::takeOut(CQso& qso)
+{
+    auto it = counted_.find(&qso);
+    if (it == counted_.end())
+        return 0;
+    TakenOut out;
+    out.was = it->second;
+    out.token = out.was.serial;
+    counted_.erase(it);
+    out.flagMovedTo = remove(qso, out.was);
+    out.flagMovedSerial = serialOf(out.flagMovedTo);
+    takenOut_[&qso] = out;
+    return out.token;
+}
+
+void Tally::restoreFlag(const TakenOut& out, Counted& c)
+{
+    // Back in its place as the first of its multiplier: the flag that moved to
+    // the next QSO comes back, unless that QSO has gone or changed meanwhile.
+    if (!c.newMulti || !out.flagMovedTo)
+        return;
+    auto moved = counted_.find(out.flagMovedTo);
+    if (moved == counted_.end() || moved->second.serial != out.flagMovedSerial ||
+        !moved->second.newMulti || moved->second.band != c.band)
+        return;
+    out.flagMovedTo->newMulti1 = 0;
+    moved->second.newMulti = false;
+    addToBand(stats.multipliers, c.band, 1, -1);
+}
+
+void Tally::recomputeFlag(CQso& qso, Counted& c)
+{
+    // The first QSO of a multiplier on a band carries the flag; a QSO that
+    // moved there carries it only when it comes first, and takes it over then.
+    const bool first = c.multiplier && c.multiplier->qsos[c.band].front() == &qso;
+    if (first && c.multiplier->qsos[c.band].size() > 1) {
+        CQso* second = c.multiplier->qsos[c.band][1];
+        auto it = counted_.find(second);
+        if (it != counted_.end() && it->second.newMulti) {
+            second->newMulti1 = 0;
+            it->second.newMulti = false;
+            addToBand(stats.multipliers, c.band, 1, -1);
+        }
+    }
+    qso.newMulti1 = first ? 1 : 0;
+    c.newMulti = first;
+}
+
+void Tally::putBack(CQso& qso, std::uint64_t token)
+{
+    if (!isRealBand(qso.band) || counted_.contains(&qso))
+        return;
+    auto pending = takenOut_.find(&qso);
+    if (token == 0 || pending == takenOut_.end() || pending->second.token != token) {
+        countIn(qso);
+        return;
+    }
+    const TakenOut out = pending->second;
+    takenOut_.erase(pending);
+    Counted c = add(qso, out.was.serial);
+    const bool samePlace = c.band == out.was.band && c.multiplier == out.was.multiplier;
+    if (samePlace)
+        restoreFlag(out, c);
+    else
+        recomputeFlag(qso, c);
+    addStats(c, +1);
+    counted_.emplace(&qso, c);
 }
 
 void Tally::clear()
 {
     stats = {};
     counted_.clear();
-    lastOut_ = {};
+    takenOut_.clear();
     callsigns.clear();
     multipliers.clear();
 }
@@ -150,7 +219,7 @@ bool Tally::loadTables(const std::filesystem::path& multiplierFile,
 {
     if (!counted_.empty())
         return false;
-    lastOut_ = {};
+    takenOut_.clear();
     multipliers.clear();
     callsigns.clear();
     multipliers.load(multiplierFile);
@@ -162,9 +231,10 @@ namespace {
 
 using Lists = std::array<std::vector<const CQso*>, kBandCount>;
 
-template <class Entry>
+template <class Entry, class SerialOf>
 void compareEntry(const Entry& e, const std::array<std::int32_t, kBandCount>& counts,
-                  const Lists* expected, const std::string& what, std::vector<std::string>& out)
+                  const Lists* expected, const std::string& what, const SerialOf& serialOf,
+                  std::vector<std::string>& out)
 {
     for (int b = 0; b < kBandCount; ++b) {
         const int want = expected ? static_cast<int>((*expected)[b].size()) : 0;
@@ -177,6 +247,13 @@ void compareEntry(const Entry& e, const std::array<std::int32_t, kBandCount>& co
         std::sort(should.begin(), should.end());
         if (have != should)
             out.push_back(what + " band " + std::to_string(b) + ": QSO list differs");
+        // The first of a list is the one the dupe text and the flags name: the
+        // lists keep the order in which their QSOs were counted in.
+        for (std::size_t i = 1; i < e.qsos[b].size(); ++i)
+            if (serialOf(e.qsos[b][i - 1]) >= serialOf(e.qsos[b][i])) {
+                out.push_back(what + " band " + std::to_string(b) + ": QSO list out of order");
+                break;
+            }
     }
 }
 
@@ -212,6 +289,7 @@ std::vector<std::string> Tally::checkConsistency(std::span<const CQso* const> lo
     if (inLog != counted_.size())
         problems.push_back("counted QSOs " + std::to_string(counted_.size()) + ", log holds " +
                            std::to_string(inLog));
+    auto serial = [this](const CQso* q) { return serialOf(q); };
     const char* names[] = {"QSO", "CW", "point", "multiplier"};
     const BandCounters* have[] = {&stats.qsos, &stats.cw, &stats.points, &stats.multipliers};
     const BandCounters* want[] = {&expected.qsos, &expected.cw, &expected.points,
@@ -225,12 +303,12 @@ std::vector<std::string> Tally::checkConsistency(std::span<const CQso* const> lo
     for (const CallsignEntry& e : callsigns) {
         auto it = stations.find(&e);
         compareEntry(e, e.count, it == stations.end() ? nullptr : &it->second,
-                     "callsign " + e.callsign, problems);
+                     "callsign " + e.callsign, serial, problems);
     }
     for (const auto& e : multipliers.entries()) {
         auto it = multis.find(e.get());
         compareEntry(*e, e->worked, it == multis.end() ? nullptr : &it->second,
-                     "multiplier " + e->code, problems);
+                     "multiplier " + e->code, serial, problems);
     }
     return problems;
 }

@@ -42,12 +42,19 @@ public:
     Tally& operator=(const Tally&) = delete;
 
     // Add a QSO that has just entered the log, or take out one about to leave
-    // it (or about to change in place). A QSO with no real band is not counted.
-    // Counting out undoes exactly what counting in did, whatever happened to the
-    // record's fields in between; counting a QSO in twice, or out when it is not
-    // in, changes nothing.
+    // it. A QSO with no real band is not counted. Counting out undoes exactly
+    // what counting in did, whatever happened to the record's fields in between;
+    // counting a QSO in twice, or out when it is not in, changes nothing.
     void countIn(CQso& qso);
     void countOut(CQso& qso);
+    // An edit: the QSO is taken out before it changes and put back after with
+    // the token takeOut gave. Put back on the same band and multiplier it keeps
+    // its place in the lists and its flag (a flag that moved away comes back);
+    // moved to another band or multiplier its new-multiplier flag is worked out
+    // afresh there. The token, not the record's address, says it is the same
+    // QSO: a deleted record's memory may be handed to the next QSO.
+    std::uint64_t takeOut(CQso& qso);
+    void putBack(CQso& qso, std::uint64_t token);
     bool isCounted(const CQso& qso) const { return counted_.contains(&qso); }
     std::size_t countedQsos() const { return counted_.size(); }
 
@@ -61,8 +68,8 @@ public:
 
     // Counts the given QSOs from scratch, from their current fields, and compares
     // with the running totals: per-band statistics, per-entry counts and lists
-    // (as sets) of both tables. Returns the differences found, one text each;
-    // empty when the totals are right.
+    // of both tables, as sets and in the order the QSOs were counted in. Returns
+    // the differences found, one text each; empty when the totals are right.
     std::vector<std::string> checkConsistency(std::span<const CQso* const> log) const;
 
 private:
@@ -74,20 +81,30 @@ private:
         bool newMulti = false;
         CallsignEntry* station = nullptr;
         MultiplierEntry* multiplier = nullptr;
+        // Count-in order: every list holds its QSOs in rising serials. An edited
+        // QSO keeps its serial, so it goes back to its place.
+        std::uint64_t serial = 0;
     };
-    // The last QSO counted out, so that putting it straight back (an edit) restores
-    // its place in the lists and takes back a new-multiplier flag that moved.
-    struct LastOut {
-        const CQso* qso = nullptr;
+    // A QSO taken out for an edit, until it is put back.
+    struct TakenOut {
+        std::uint64_t token = 0;
         Counted was;
-        std::size_t stationIndex = 0;
-        std::size_t multiplierIndex = 0;
         CQso* flagMovedTo = nullptr;
+        std::uint64_t flagMovedSerial = 0;
     };
 
     void addStats(const Counted& c, int sign);
+    Counted add(CQso& qso, std::uint64_t serial);
+    // Removes the QSO; returns the QSO its new-multiplier flag moved to, if any.
+    CQso* remove(CQso& qso, Counted& c);
+    std::uint64_t serialOf(const CQso* qso) const;
+    void insertInOrder(std::vector<CQso*>& list, CQso* qso, std::uint64_t serial) const;
+    void restoreFlag(const TakenOut& out, Counted& c);
+    void recomputeFlag(CQso& qso, Counted& c);
+
     std::unordered_map<const CQso*, Counted> counted_;
-    LastOut lastOut_;
+    std::unordered_map<const CQso*, TakenOut> takenOut_;
+    std::uint64_t nextSerial_ = 0;
 };
 
 } // namespace hanto

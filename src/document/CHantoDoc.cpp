@@ -151,6 +151,14 @@ CHantoDoc::~CHantoDoc()
     writeBackSettings();
 }
 
+void CHantoDoc::setFileName(const std::string& name)
+{
+    std::error_code ec;
+    std::filesystem::path absolute = name.empty() ? std::filesystem::path()
+                                                  : std::filesystem::absolute(name, ec);
+    fileName_ = ec || absolute.empty() ? name : absolute.lexically_normal().string();
+}
+
 // ---- the QSO list ----------------------------------------------------------
 
 CQso& CHantoDoc::appendQso(std::unique_ptr<CQso> qso)
@@ -192,9 +200,9 @@ void CHantoDoc::deleteQso(std::size_t index)
 void CHantoDoc::changeQso(std::size_t index, const std::function<void(CQso&)>& change)
 {
     CQso& q = *qsos_.at(index);
-    countOut(q);
+    const std::uint64_t token = takeOut(q);
     change(q);
-    countIn(q);
+    putBack(q, token);
     modified_ = true;
     verifyTally();
 }
@@ -206,7 +214,7 @@ bool CHantoDoc::editQso(std::size_t index)
     CQso& q = *qsos_[index];
     if (q.isLocked())
         return false;
-    countOut(q);
+    const std::uint64_t token = takeOut(q);
     auto notify = [this, &q](int code) {
         if (frame_)
             frame_->sendMessage(UM_LOG_EDITED, reinterpret_cast<std::intptr_t>(&q), code);
@@ -269,7 +277,7 @@ bool CHantoDoc::editQso(std::size_t index)
             break;
         }
     }
-    countIn(q);
+    putBack(q, token);
     notify(accepted ? 1 : -1);
     updateAllViews();
     return accepted;
@@ -298,9 +306,9 @@ void CHantoDoc::copyNumberToMulti(int cutTail, bool digitsOnly)
             number.resize(n);
         }
         // Counted out and back in, so the multiplier totals follow the new texts.
-        countOut(*q);
+        const std::uint64_t token = takeOut(*q);
         q->multi1 = number;
-        countIn(*q);
+        putBack(*q, token);
     }
     modified_ = true;
 }
@@ -403,21 +411,30 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
         return false;
     }
     BusyCursor busy(host_);
+    // Temporaries of a save that died with the program are of no use to anyone.
+    if (mode == LoadMode::Open)
+        io::removeStaleTemporaries(path);
     int format = detectLogFormat(*bytes, path, host_);
     if (mode == LoadMode::Open) {
         clearLog();
         loadProfile();
-        fileName_ = format == kFormatUnreadable ? std::string() : path;
+        setFileName(format == kFormatUnreadable ? std::string() : path);
     }
     if (mode == LoadMode::Merge)
         mergeIndex_ = std::make_unique<MergeIndex>(qsos_);
     switch (format) {
     case kFormatZlogBinary: readBinaryLog(*bytes, mode); break;
-    case kFormatZlogWinText: addTextLog(readWinTextLog(*bytes), mode); break;
-    case kFormatZlogDosText:
-        addTextLog(readDosTextLog(*bytes, localYearOfModification(path)), mode);
+    case kFormatZlogWinText:
+        addTextLog([&](const QsoSink& add) { return readWinTextLog(*bytes, add); }, mode);
         break;
-    case kFormatCabrillo: addTextLog(readCabrilloLog(*bytes), mode); break;
+    case kFormatZlogDosText: {
+        const int year = localYearOfModification(path);
+        addTextLog([&](const QsoSink& add) { return readDosTextLog(*bytes, year, add); }, mode);
+        break;
+    }
+    case kFormatCabrillo:
+        addTextLog([&](const QsoSink& add) { return readCabrilloLog(*bytes, add); }, mode);
+        break;
     default: break;
     }
     mergeIndex_.reset();
@@ -439,18 +456,17 @@ void CHantoDoc::addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode)
         mergeIndex_->add(added);
 }
 
-void CHantoDoc::addTextLog(TextLogContents&& read, LoadMode mode)
+void CHantoDoc::addTextLog(const TextLogReader& read, LoadMode mode)
 {
-    qsos_.reserve(qsos_.size() + read.qsos.size());
-    for (CQso& q : read.qsos)
-        addLoadedQso(std::make_unique<CQso>(std::move(q)), mode);
+    TextLogHeader found = read(
+        [this, mode](CQso&& q) { addLoadedQso(std::make_unique<CQso>(std::move(q)), mode); });
     // An appended or merged file's header must not replace the open log's own values.
     if (mode != LoadMode::Open)
         return;
-    if (read.stationCallsign)
-        header.stationCallsign = std::move(*read.stationCallsign);
-    if (read.contestName)
-        header.contestName = std::move(*read.contestName);
+    if (found.stationCallsign)
+        header.stationCallsign = std::move(*found.stationCallsign);
+    if (found.contestName)
+        header.contestName = std::move(*found.contestName);
 }
 
 void CHantoDoc::readBinaryLog(std::string_view bytes, LoadMode mode)
@@ -518,7 +534,7 @@ bool CHantoDoc::save()
         return false;
     if (!writeBytes(target, kind == SaveKind::ZlogBinary ? binary : logFileBytes(kind), true))
         return false;
-    fileName_ = target;
+    setFileName(target);
     modified_ = false;
     return true;
 }
@@ -539,7 +555,7 @@ bool CHantoDoc::saveAs()
         return false;
     if (!writeLogFile(*path, saveKindForName(*path)))
         return false;
-    fileName_ = *path;
+    setFileName(*path);
     modified_ = false;
     return true;
 }

@@ -84,6 +84,9 @@ public:
     // leaves it or changes in place is counted out before.
     void countIn(CQso& qso) { tally.countIn(qso); }
     void countOut(CQso& qso) { tally.countOut(qso); }
+    // A QSO changed in place: taken out before, put back after with the token.
+    std::uint64_t takeOut(CQso& qso) { return tally.takeOut(qso); }
+    void putBack(CQso& qso, std::uint64_t token) { tally.putBack(qso, token); }
 
     CQso& appendQso(std::unique_ptr<CQso> qso);
     // Inserts so that the new QSO becomes row `index` (0 = first).
@@ -131,9 +134,10 @@ public:
     // Adds a QSO read from a file: in merge mode only when the log does not
     // already hold an equal QSO (QSOs added earlier in the same merge count).
     void addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode);
-    // Adds what a text reader found; its header values replace the log's own
-    // only when the file is opened.
-    void addTextLog(TextLogContents&& read, LoadMode mode);
+    // Runs a text reader into the log; the header values it found replace the
+    // log's own only when the file is opened.
+    using TextLogReader = std::function<TextLogHeader(const QsoSink&)>;
+    void addTextLog(const TextLogReader& read, LoadMode mode);
     void readBinaryLog(std::string_view bytes, LoadMode mode);
     std::string binaryLogBytes() const;
     // Writes `path` in the layout `kind` through a temporary file; on failure
@@ -145,7 +149,9 @@ public:
     bool isModified() const { return modified_; }
     void setModified(bool modified = true) { modified_ = modified; }
     const std::string& fileName() const { return fileName_; }
-    void setFileName(std::string name) { fileName_ = std::move(name); }
+    // The name is kept absolute: it is stored as the last log and in the recent
+    // list, and the program may be started from another folder next time.
+    void setFileName(const std::string& name);
     bool isUntitled() const { return fileName_.empty(); }
 
     // Empties the log (list, totals, header), as New does, without asking.

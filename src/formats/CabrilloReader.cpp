@@ -78,20 +78,20 @@ std::optional<CQso> parseCabrilloQsoLine(std::string_view line)
     return q;
 }
 
-TextLogContents readCabrilloLog(std::string_view bytes)
+TextLogHeader readCabrilloLog(std::string_view bytes, const QsoSink& add)
 {
-    TextLogContents read;
+    TextLogHeader header;
     TextLines lines(bytes);
     std::string_view line;
     while (lines.next(line)) {
         if (auto q = parseCabrilloQsoLine(line))
-            read.qsos.push_back(std::move(*q));
+            add(std::move(*q));
         else if (line.starts_with("CALLSIGN: "))
-            read.stationCallsign.emplace(line.substr(10));
+            header.stationCallsign.emplace(line.substr(10));
         else if (line.starts_with("CONTEST: "))
-            read.contestName.emplace(line.substr(9));
+            header.contestName.emplace(line.substr(9));
     }
-    return read;
+    return header;
 }
 
 } // namespace hanto

@@ -5,27 +5,29 @@
 // layout gives a QSO of the fields that could be read.
 #include "log/CQso.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace hanto {
 
-// What a reader found, in file order. A header value is set only when the file
-// names it (the last naming wins).
-struct TextLogContents {
-    std::vector<CQso> qsos;
+// Each QSO read is handed on at once, in file order, so a large file is never
+// held twice.
+using QsoSink = std::function<void(CQso&&)>;
+
+// The header values a file names (the last naming wins); unset when it names none.
+struct TextLogHeader {
     std::optional<std::string> stationCallsign;
     std::optional<std::string> contestName;
 };
 
-TextLogContents readWinTextLog(std::string_view bytes);
+TextLogHeader readWinTextLog(std::string_view bytes, const QsoSink& add);
 // The DOS layout holds no year: the caller passes the file's modification year.
-TextLogContents readDosTextLog(std::string_view bytes, int fileYear);
+TextLogHeader readDosTextLog(std::string_view bytes, int fileYear, const QsoSink& add);
 // Header lines "CALLSIGN: " and "CONTEST: " give the station callsign and the
 // contest name.
-TextLogContents readCabrilloLog(std::string_view bytes);
+TextLogHeader readCabrilloLog(std::string_view bytes, const QsoSink& add);
 
 // One line of each layout (without its line end); nothing for lines that are
 // skipped (comments, headers, empty lines).

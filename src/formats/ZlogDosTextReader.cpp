@@ -97,21 +97,20 @@ std::optional<CQso> parseDosTextLine(std::string_view line, DosWidth width, int 
                 std::move(t.operatorName), std::move(t.memo));
 }
 
-TextLogContents readDosTextLog(std::string_view bytes, int fileYear)
+TextLogHeader readDosTextLog(std::string_view bytes, int fileYear, const QsoSink& add)
 {
-    TextLogContents read;
     TextLines lines(bytes);
     std::string_view line;
     if (!lines.next(line))
-        return read;
+        return {};
     DosWidth width = DosWidth::Narrow;
     if (!line.empty() && line[0] == 'm' && line.size() >= kWideHeaderMin)
         width = DosWidth::Wide;
     do {
         if (auto q = parseDosTextLine(line, width, fileYear))
-            read.qsos.push_back(std::move(*q));
+            add(std::move(*q));
     } while (lines.next(line));
-    return read;
+    return {};
 }
 
 } // namespace hanto

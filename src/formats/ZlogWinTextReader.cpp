@@ -95,15 +95,14 @@ std::optional<CQso> parseWinTextLine(std::string_view line)
                 clampField(points), t.tx, std::move(t.operatorName), std::move(t.memo));
 }
 
-TextLogContents readWinTextLog(std::string_view bytes)
+TextLogHeader readWinTextLog(std::string_view bytes, const QsoSink& add)
 {
-    TextLogContents read;
     TextLines lines(bytes);
     std::string_view line;
     while (lines.next(line))
         if (auto q = parseWinTextLine(line))
-            read.qsos.push_back(std::move(*q));
-    return read;
+            add(std::move(*q));
+    return {};
 }
 
 } // namespace hanto

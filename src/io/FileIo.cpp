@@ -1,5 +1,6 @@
 #include "io/FileIo.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -68,9 +69,46 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
     return data;
 }
 
+namespace {
+
+constexpr std::size_t kTemporarySuffix = 6;   // the XXXXXX of mkostemp
+
+bool isTemporaryOf(const std::string& name, const std::string& targetName)
+{
+    const std::string prefix = "." + targetName + ".";
+    if (name.size() != prefix.size() + kTemporarySuffix || !name.starts_with(prefix))
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::size_t removeStaleTemporaries(const std::filesystem::path& target)
+{
+    std::filesystem::path dir = target.parent_path();
+    if (dir.empty())
+        dir = ".";
+    const std::string targetName = target.filename().string();
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError) ||
+            !isTemporaryOf(it->path().filename().string(), targetName))
+            continue;
+        if (std::filesystem::remove(it->path(), fileError))
+            ++removed;
+    }
+    return removed;
+}
+
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          std::string* error, bool syncToDisk)
 {
+    removeStaleTemporaries(target);
     auto fail = [error](int err) {
         if (error)
             *error = std::strerror(err);

@@ -26,6 +26,15 @@ public:
     // 0 normal, 1 above normal, 2 highest, 3 time-critical.
     virtual void setPriority(int priority) = 0;
     virtual void reloadSettings() = 0;
+
+    // What the keying board shows and offers besides; a keyer without a
+    // beacon or a device answers with nothing.
+    virtual bool removeLast() { return false; }   // the last character not yet started
+    virtual void endBeacon() {}
+    virtual void restartBeacon() {}               // stop, then the last beacon text again
+    virtual int beaconRemaining() const { return 0; }
+    virtual bool paddleReverse() const { return false; }
+    virtual int deviceVersion() const { return 0; }   // the USB keyer's, 0 when none
 };
 
 } // namespace hanto

@@ -73,7 +73,9 @@ std::int64_t secondsFromDays(double days)
     // Garbage in a damaged file must not turn into undefined conversions.
     if (!std::isfinite(s) || s > 9.0e15 || s < -9.0e15)
         return 0;
-    return static_cast<std::int64_t>(s);
+    // Down, not toward zero: before 1970 truncation would add a second on every
+    // save and turn the unset time -1 into 0.
+    return static_cast<std::int64_t>(std::floor(s));
 }
 
 } // namespace
@@ -83,6 +85,9 @@ Record encodeHeader(const LogHeader& header)
     Record r = header.image;
     putDouble(r, kVersion, header.version);
     putU16(r, kZoneFlag, header.utc ? -1 : 0);
+    // Detection knows a header by the byte before the zone flag matching the
+    // flag's low byte: a UTC log must pass it as a JST one does.
+    r[kZoneFlag - 1] = header.utc ? 0xFF : 0x00;
     putU16(r, kCoefficient, header.coefficient);
     putString(r, kStationCallsign, kCallsignCap, header.stationCallsign);
     putString(r, kContestName, kMemoCap, header.contestName);

@@ -60,6 +60,7 @@ enum : int {
     kIdKeyingInput = 1012,
     kIdNumber = 1028,
     kIdNetworkInput = 1049,
+    kIdBandMapList = 1059,
     kIdMemoryButton1 = 1219,   // .. 1226 for Fn08
 };
 

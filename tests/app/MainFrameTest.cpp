@@ -289,7 +289,6 @@ TEST_F(MainFrame, EditsAtThisStationGoToTheNetworkAndTheSystemLog)
 TEST_F(MainFrame, AUserAskingForTheLogGetsEveryRecord)
 {
     connect();
-    frame().sendLogPauseMs = 0;
     for (int i = 0; i < 3; ++i)
         station.doc->appendQso(std::make_unique<CQso>(sampleQso("JA1AB" + std::to_string(i), 1131085800 + i)));
     frame().sendMessage(UM_NET_STATE, 1, 7);

@@ -68,6 +68,22 @@ TEST_F(ConsoleEntry, CallsignIsUpperCasedWithoutBlanksAndChecked)
     EXPECT_TRUE(sink.postedOf(UM_CALL_CHANGED).empty());
 }
 
+TEST_F(ConsoleEntry, CallsignFieldHoldsWhatTheRecordHolds)
+{
+    // A pasted page is cut to the record's 12 bytes before any lookup runs.
+    console->insertText(std::string(32766, 'a'));
+    EXPECT_EQ(console->callsign(), std::string(12, 'A'));
+    console->setFieldText(ConsoleField::Callsign, "JA1ABC/1234567890");
+    EXPECT_EQ(console->callsign(), "JA1ABC/12345");
+    type("X");
+    EXPECT_EQ(console->callsign(), "JA1ABC/12345");
+    // A console command may be longer.
+    console->setFieldText(ConsoleField::Callsign, ",W101-105;110-115");
+    EXPECT_EQ(console->callsign(), ",W101-105;110-115");
+    console->setFieldText(ConsoleField::Callsign, "," + std::string(200, 'W'));
+    EXPECT_EQ(console->callsign().size(), ConsoleWindow::kCommandLimit);
+}
+
 TEST_F(ConsoleEntry, ReportFieldsTakeOnlyDigits)
 {
     console->setFocus(ConsoleField::SentRst);

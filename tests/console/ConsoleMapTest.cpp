@@ -63,6 +63,35 @@ TEST(ConsoleMap, WorkedAreasAreFilledFromTheirCentres)
     EXPECT_TRUE(map.fillPoints().empty());
 }
 
+TEST(ConsoleMap, PointsBeyondTheOutlinesExtentAreNotUsed)
+{
+    // Centres far outside the 200 x 100 outline: the scaling would overflow an
+    // int, and a fill from there would flood the drawing.
+    ConsoleMap map;
+    ASSERT_EQ(map.parse("0 0\r\n13;Far\r\n2\r\n-2000000000 , 5\r\n2000000000 , 2000000000\r\n"
+                        "14;Near\r\n1\r\n20 , 30\r\nEND\r\n10 10\r\n200 100\r\n"),
+              std::nullopt);
+    EXPECT_EQ(map.areas[1].centre, (MapPoint{0, 0}));
+    EXPECT_FALSE(map.areas[1].extraCentre);
+    EXPECT_EQ(map.areas[2].centre, (MapPoint{20, 30}));
+    std::array<bool, ConsoleMap::kWorkedFlags> worked{};
+    worked[13] = worked[14] = true;
+    map.applyWorked(worked);
+    EXPECT_EQ(map.fillPoints(), (std::vector<MapPoint>{{20, 30}}));
+    for (const MapPoint& p : map.fillPoints()) {
+        MapPoint s = map.scale(p, 400, 300);
+        EXPECT_TRUE(s.x >= 0 && s.x <= 400 && s.y >= 0 && s.y <= 300);
+    }
+    // The scaling stays defined for any point it is given.
+    MapPoint extreme = map.scale({2147483647, -2147483647}, 32767, 32767);
+    EXPECT_EQ(extreme.x, 1000000000);
+    EXPECT_EQ(extreme.y, -1000000000);
+
+    // An outline point left of or above the origin makes the file unreadable.
+    EXPECT_NE(map.parse("0 0\r\nEND\r\n10 10\r\n-5 20\r\n"), std::nullopt);
+    EXPECT_FALSE(map.hasOutline());
+}
+
 TEST(ConsoleMap, FilesThatAreRefused)
 {
     TempDir dir;

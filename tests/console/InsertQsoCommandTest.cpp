@@ -76,7 +76,7 @@ TEST_F(InsertQso, NoAppendsCancelDoesNothing)
 
 TEST_F(InsertQso, StartValuesAndRememberedValues)
 {
-    host.wallClock = 1131053400;   // 2005-11-03 21:30:00 UTC
+    host.wallClock = 1131053400 - 32400;   // 2005-11-03 12:30:00 UTC, 21:30 in Japan
     host.dialogScript.push_back([](Dialog& dialog) {
         auto& d = dynamic_cast<QsoEditDialog&>(dialog);
         EXPECT_EQ(d.band, "1.9");

@@ -67,7 +67,7 @@ TEST(MemoryBar, CaptionsFollowModeAndRunMode)
 {
     TempDir dir;
     dir.write("Hanto.ini",
-              "[CwMsgMemoryA]\nFn01=CQ\n[CwMsgMemoryB]\nFn01=MY\n[CwMsgMemoryX]\nFn01=RTTY\n"
+              "[CwMsgMemoryA]\nFn01=CQ\nFn02=\n[CwMsgMemoryB]\nFn01=MY\n[CwMsgMemoryX]\nFn01=RTTY\n"
               "[VoiceMemoryA]\nFn01=VCQ\n");
     Settings settings(dir / "Hanto.ini");
     MemoryBar bar;

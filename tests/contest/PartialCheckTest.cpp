@@ -119,6 +119,23 @@ TEST_F(PartialWindows, ListedStationsAndWorkedQsos)
     EXPECT_TRUE(partial.rows.empty());
 }
 
+TEST_F(PartialWindows, PatternsLongerThanAnyCallsignFindNothing)
+{
+    log({.call = "JA1ABC", .band = 2});
+    std::string dots;
+    while (dots.size() < 32766)
+        dots += "A.";
+    for (const std::string& pattern : {dots, std::string(32766, 'A'), std::string("JA1ABC") + std::string(11, '.')}) {
+        refreshPartial(tally, index, pattern, partial, superCheck);
+        EXPECT_TRUE(partial.rows.empty());
+        EXPECT_TRUE(superCheck.rows.empty());
+        EXPECT_EQ(superCheck.status, "0 hit");
+    }
+    // Up to the limit the pattern works as ever.
+    refreshPartial(tally, index, "J.1", partial, superCheck);
+    EXPECT_EQ(partial.rows.size(), 1u);
+}
+
 TEST_F(PartialWindows, QsosOnDisabledBandsAreLeftOut)
 {
     log({.call = "JA1ABC", .band = 0});

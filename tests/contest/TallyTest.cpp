@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "platform/Settings.h"
 #include "document/CHantoDoc.h"
+#include "document/DocumentDialogs.h"
 #include "QsoFactory.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,82 @@ TEST_F(TallyTest, EditThatMovesTheQsoAwayMovesTheFlag)
     EXPECT_EQ(multi("10").worked[k7], 0);
     EXPECT_EQ(multi("11").worked[k7], 1);
     EXPECT_EQ(tally().stats.multipliers[k7], 1);
+    EXPECT_TRUE(problems().empty());
+}
+
+TEST_F(TallyTest, EditOntoABandWhereTheMultiplierIsWorkedCountsItOnce)
+{
+    CQso& a = log({.call = "JA1AAA", .band = k7, .rcvd = "10H", .time = 100});
+    CQso& b = log({.call = "JA1BBB", .band = k7, .rcvd = "10H", .time = 200});
+    CQso& c = log({.call = "JA1CCC", .band = k14, .rcvd = "10H", .time = 300});
+    ASSERT_EQ(a.newMulti1 + b.newMulti1 + c.newMulti1, 2);
+    // The operator moves the first QSO from 7 to 14 in the edit dialog.
+    host.dialogScript.push_back([](Dialog& dialog) {
+        dynamic_cast<QsoEditDialog&>(dialog).band = "14";
+        return true;
+    });
+    ASSERT_TRUE(doc->editQso(0));
+    EXPECT_EQ(a.band, k14);
+    EXPECT_EQ(tally().stats.multipliers[k7], 1);
+    EXPECT_EQ(tally().stats.multipliers[k14], 1);
+    EXPECT_EQ(tally().stats.multipliers[kSumSlot], 2);
+    EXPECT_EQ(b.newMulti1, 1);
+    EXPECT_EQ(a.newMulti1 + c.newMulti1, 1);
+    EXPECT_TRUE(problems().empty());
+
+    // Back to 7: the multiplier is worked there by b, so a counts no new one.
+    doc->changeQso(0, [](CQso& q) { q.band = k7; });
+    EXPECT_EQ(tally().stats.multipliers[k7], 1);
+    EXPECT_EQ(tally().stats.multipliers[k14], 1);
+    EXPECT_EQ(c.newMulti1, 1);
+    EXPECT_TRUE(problems().empty());
+    // A new multiplier text on the same band is worked out afresh as well.
+    doc->changeQso(1, [](CQso& q) { q.multi1 = "12"; });
+    EXPECT_EQ(b.newMulti1, 1);
+    EXPECT_EQ(tally().stats.multipliers[k7], 2);
+    EXPECT_TRUE(problems().empty());
+}
+
+TEST_F(TallyTest, ANewQsoInADeletedQsosMemoryIsNotTakenForItsPutBack)
+{
+    // The allocator may hand a deleted record's block to the next QSO; only an
+    // edit's own token says a QSO is being put back.
+    Tally t;
+    CQso first = *makeQso({.call = "JA1ABC", .band = k7, .time = 100});
+    CQso second = *makeQso({.call = "JA1ABC", .band = k7, .time = 200});
+    t.countIn(first);
+    t.countIn(second);
+    t.countOut(first);                                                 // deleted
+    first = *makeQso({.call = "JA1ABC/1", .band = k7, .time = 300});   // the next QSO, same block
+    t.countIn(first);
+    const CallsignEntry* station = t.callsigns.findByBaseCall("JA1ABC");
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->qsos[k7], (std::vector<CQso*>{&second, &first}));
+    const CQso* log[] = {&second, &first};
+    EXPECT_TRUE(t.checkConsistency(log).empty());
+
+    // A token from another edit does not put a QSO back in its old place either.
+    const std::uint64_t token = t.takeOut(second);
+    t.putBack(second, token + 1000);
+    EXPECT_EQ(station->qsos[k7], (std::vector<CQso*>{&first, &second}));
+}
+
+TEST_F(TallyTest, ConsistencyCheckComparesListOrder)
+{
+    CQso& a = log({.call = "JA1AAA", .band = k7, .rcvd = "10H", .time = 100});
+    CQso& b = log({.call = "JA1AAA/1", .band = k7, .rcvd = "10H", .time = 200});
+    ASSERT_TRUE(problems().empty());
+    CallsignEntry* station = tally().callsigns.findByBaseCall("JA1AAA");
+    std::swap(station->qsos[k7][0], station->qsos[k7][1]);   // same set, wrong order
+    auto found = doc->checkTallyConsistency();
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(found.front().find("out of order"), std::string::npos) << found.front();
+    std::swap(station->qsos[k7][0], station->qsos[k7][1]);
+    auto& m = const_cast<MultiplierEntry&>(multi("10"));
+    EXPECT_EQ(m.qsos[k7], (std::vector<CQso*>{&a, &b}));
+    std::swap(m.qsos[k7][0], m.qsos[k7][1]);
+    EXPECT_FALSE(doc->checkTallyConsistency().empty());
+    std::swap(m.qsos[k7][0], m.qsos[k7][1]);
     EXPECT_TRUE(problems().empty());
 }
 

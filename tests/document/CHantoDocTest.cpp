@@ -231,6 +231,35 @@ TEST_F(DocTest, SaveNamedLogKeepsHeaderAndRoundTrips)
     EXPECT_EQ(other.tally.stats.qsos[kSumSlot], 4);
 }
 
+TEST_F(DocTest, EveryHeaderWrittenHereOpensWithoutAQuestion)
+{
+    // A UTC log used to be written with the zone bytes 83/84 disagreeing: a
+    // ".hnt" was refused as unknown and a ".zlo" warned on every open.
+    struct Case {
+        const char* name;
+        bool utc;
+        const char* callsign;
+    };
+    const Case cases[] = {{"utc.hnt", true, "JA1ZZZ"}, {"utc.zlo", true, "JA1ZZZ"},
+                          {"jst.hnt", false, "JA1ZZZ"}, {"nocall-utc.hnt", true, ""},
+                          {"nocall-jst.zlo", false, ""}};
+    fill(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->header.utc = c.utc;
+        doc->header.stationCallsign = c.callsign;
+        doc->setFileName(path(c.name));
+        ASSERT_TRUE(doc->save());
+        host.messages.clear();
+        CHantoDoc other(host, settings, AppPaths(dir.path()));
+        ASSERT_TRUE(other.load(path(c.name), LoadMode::Open));
+        EXPECT_TRUE(host.messages.empty()) << host.lastMessage();
+        EXPECT_EQ(other.count(), 2u);
+        EXPECT_EQ(other.header.utc, c.utc);
+        EXPECT_EQ(other.header.stationCallsign, c.callsign);
+    }
+}
+
 TEST_F(DocTest, SaveOfTextNameWritesBinaryBackup)
 {
     fill(2);

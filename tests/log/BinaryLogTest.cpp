@@ -131,3 +131,21 @@ TEST(BinaryLayout, HeaderValuesAndImage)
     EXPECT_EQ(server.stationCallsign, "");
     EXPECT_EQ(server.image[100], 0xAB);
 }
+
+TEST(BinaryLayout, EveryTimeComesBackAsWrittenBeforeAndAfter1970)
+{
+    // Truncating toward zero moved every time before 1970 by a second per save
+    // and turned the unset time -1 into 0.
+    const std::int64_t times[] = {-1,          -2,         -59,           -86399,
+                                  -86400,      -86401,     -1000000000LL, -2208988800LL,
+                                  0,           1,          1131053400,    4102444799LL};
+    for (std::int64_t t : times) {
+        CQso q = sampleQso();
+        q.time = t;
+        Record r = encodeQso(q);
+        CQso once = decodeQso(std::string_view(reinterpret_cast<const char*>(r.data()), 256));
+        EXPECT_EQ(once.time, t);
+        Record again = encodeQso(once);
+        EXPECT_EQ(again, r) << t;
+    }
+}

@@ -167,6 +167,52 @@ TEST_F(ConsolePipeline, SecondContactOnTheBandIsMarkedDupeAndScoresNothing)
     EXPECT_FALSE(console.dupe());
 }
 
+TEST_F(ConsolePipeline, ABandChangeJudgesTheTypedCallsignAgain)
+{
+    ConsoleWindow& console = station.console();
+    logQso("JA1XYZ", "10H");   // on 3.5 MHz
+    const int worked = console.band();
+    minutesPass(3);
+
+    // Typed on another band (the rig moved), then the rig comes back to the
+    // band where it was worked: a dupe, logged as one.
+    station.frame->postMessage(UM_BAND_CHANGED, kDialogBandMap, worked + 1);
+    station.process();
+    station.type("JA1XYZ");
+    ASSERT_FALSE(console.dupe());
+    station.frame->postMessage(UM_BAND_CHANGED, kDialogBandMap, worked);
+    station.process();
+    EXPECT_TRUE(console.dupe());
+    EXPECT_EQ(console.statusBar().simpleText.substr(0, 6), "DUPE !");
+    station.press(key(Key::Enter));
+    finishSending();
+    station.type("10H");
+    station.press(key(Key::Enter));
+    ASSERT_EQ(station.doc->count(), 2u);
+    EXPECT_EQ(station.doc->qso(1).memo, "-DUPE- ");
+    EXPECT_EQ(station.doc->qso(1).points, 0);
+
+    // The reverse with the console's own band key: typed as a dupe, moved to a
+    // new band, logged as a valid QSO with its points.
+    minutesPass(3);
+    station.type("JA1XYZ");
+    ASSERT_TRUE(console.dupe());
+    station.press(letter('B', true));
+    KeyEvent up = letter('B', true);
+    console.keyUp(up);
+    station.process();
+    ASSERT_NE(console.band(), worked);
+    EXPECT_FALSE(console.dupe());
+    station.press(key(Key::Enter));
+    finishSending();
+    station.type("10H");
+    station.press(key(Key::Enter));
+    ASSERT_EQ(station.doc->count(), 3u);
+    EXPECT_EQ(station.doc->qso(2).memo, "");
+    EXPECT_EQ(station.doc->qso(2).band, console.band());
+    EXPECT_GT(station.doc->qso(2).points, 0);
+}
+
 TEST_F(ConsolePipeline, RefusalsStayInTheStatusBarAndMoveTheFocus)
 {
     ConsoleWindow& console = station.console();

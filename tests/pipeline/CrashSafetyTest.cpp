@@ -109,6 +109,10 @@ TEST(CrashSafety, EveryReturnedSaveSurvivesSigkill)
         if (acknowledged == 0 && !std::filesystem::exists(logFile))
             continue;
         ASSERT_TRUE(reread.load(logFile, LoadMode::Open)) << "round " << round;
+        // Opening the log clears what a killed save of it left behind.
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ASSERT_FALSE(e.path().filename().string().starts_with(".crash.zlo."))
+                << "round " << round << ": " << e.path();
         const int count = static_cast<int>(reread.count());
         ASSERT_GE(count, acknowledged) << "round " << round;
         // At most the one save in flight may have landed as well.

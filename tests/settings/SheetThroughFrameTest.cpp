@@ -100,5 +100,17 @@ TEST_F(SheetThroughFrame, CancelOnlyClosesTheWindow)
     EXPECT_FALSE(station.console().keyModeTab());
 }
 
+TEST_F(SheetThroughFrame, UntouchedMemoriesKeepTheirBarCaptions)
+{
+    ASSERT_EQ(station.frame->memoryBar().captions[0], "Fn01");
+    // OK on the message page writes every memory key, the empty ones as "Fn01=".
+    sheet->showPage(Sheet::kMemoryPage);
+    ASSERT_TRUE(sheet->ok());
+    station.process();
+    ASSERT_EQ(station.settings.getString("CwMsgMemoryA", "Fn01", "unset"), "");
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(station.frame->memoryBar().captions[i], "Fn0" + std::to_string(i + 1));
+}
+
 } // namespace
 } // namespace hanto::test

@@ -19,6 +19,11 @@ public:
         sent.push_back({id, w, l, {}, {}});
         return 0;
     }
+    std::intptr_t sendTextMessage(const Message& m) override
+    {
+        sent.push_back(m);
+        return 0;
+    }
     void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
     {
         posted.push_back({id, w, l, {}, {}});

@@ -1,0 +1,14 @@
+#pragma once
+// Puts the program's keyer behind the main frame and its keying board: the
+// frame keys through it, the board shows it, and the USB keyer's knob,
+// buttons, stop requests and messages reach the board on the GUI thread.
+namespace hanto {
+
+class CMainFrame;
+class Host;
+class KeyerStation;
+class Settings;
+
+void wireKeyerStation(CMainFrame& frame, KeyerStation& station, Host& host, const Settings& settings);
+
+} // namespace hanto

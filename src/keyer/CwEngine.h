@@ -1,0 +1,152 @@
+#pragma once
+// The keying state machine: host timing of the element string (elements, gaps,
+// letter and word spaces), PTT lead and hold, manual PTT, iambic paddles with
+// element memory, the beacon repeat, and the device-timing flow that hands a
+// version 2.0 keyer one character at a time. It keeps no thread and reads no
+// clock: every call says what time it is, and nextDeadline() tells when it
+// next has to run. Times it schedules are ideal times counted from the
+// previous ideal time, so a late wake-up never shifts what follows.
+// Not thread-safe: CwKeyer serialises every call.
+#include "keyer/CwClock.h"
+#include "keyer/CwParams.h"
+#include "keyer/KeyLine.h"
+#include "keyer/MorseTable.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hanto {
+
+// A keyer that forms the elements itself (device timing).
+class CwDevice {
+public:
+    virtual ~CwDevice() = default;
+    virtual void sendCode(std::uint8_t code) = 0;
+    virtual void clearBuffer() = 0;
+    virtual void setDevicePtt(bool on) = 0;
+};
+
+class CwEngine {
+public:
+    // Called from inside the engine's calls, so on the keyer's thread.
+    class Events {
+    public:
+        virtual ~Events() = default;
+        virtual void pttChanged(bool /*on*/) {}     // the automatic PTT went on or off
+        virtual void pttAsserted() {}               // a key-down while PTT keys around CW
+        virtual void progress(int /*state*/, bool /*busy*/) {}   // type-ahead tick
+        virtual void finished() {}
+        virtual void beaconRepeat(const std::string& /*text*/) {}
+    };
+
+    // Ticks that keep coming after the text ran out, so a type-ahead waiting
+    // for the operator's next character is not left without a tick.
+    static constexpr int kTailTicks = 10;
+    static constexpr double kTailTickUnits = 3.0;
+    // Device timing: state reports counted after each character handed over.
+    static constexpr int kReportsPerCharacter = 3;
+
+    CwEngine(const MorseTable& table, KeyLine& line, Events& events);
+
+    CwParams params;
+    // Device timing when set; host timing otherwise. Change only while idle.
+    void setDevice(CwDevice* device) { device_ = device; }
+    bool deviceTiming() const { return device_ != nullptr; }
+
+    // ---- commands (each at time `now`) --------------------------------------
+    void sendText(std::string_view text, bool beacon, CwTime now);
+    void stop(CwTime now);
+    // Removes the last character handed over if it has not started.
+    bool removeLast();
+    void setManualPtt(bool on, CwTime now);
+    // The two paddle contacts as the device reports them (bit 0 and bit 2,
+    // closed = true); "PdlRvs" decides which one is the dot.
+    void setPaddles(bool contact0, bool contact2, CwTime now);
+    void endBeacon();
+    // Stops and sends the last beacon text again as a beacon.
+    void restartBeacon(CwTime now);
+    // Device timing: the upper half of a state report.
+    void deviceState(int state, CwTime now);
+
+    // ---- running -------------------------------------------------------------
+    std::optional<CwTime> nextDeadline() const;
+    // Handles everything due at or before `now`, each at its own time.
+    void advance(CwTime now);
+
+    // ---- state -----------------------------------------------------------------
+    bool sending() const;
+    bool keyDown() const { return keyDown_; }
+    bool pttOn() const { return autoPtt_ || manualPtt_; }
+    bool manualPtt() const { return manualPtt_; }
+    int beaconRemaining() const { return beaconRemaining_; }
+    const std::string& beaconText() const { return beaconText_; }
+    // Host timing: what is left of the element string.
+    std::string pendingElements() const { return elements_.substr(pos_); }
+    // Device timing: characters not yet handed over.
+    const std::string& pendingText() const { return pending_; }
+
+private:
+    enum class Phase { Idle, Lead, Down, Up };
+    struct Due;
+
+    void append(std::string_view text);
+    void nextElement(CwTime t);
+    bool paddleElement(char& symbol);
+    void beginElement(char symbol, CwTime t, bool fromPaddle);
+    void keyDownNow(CwTime t, CwTime length);
+    void keyUpNow(CwTime t);
+    void setAutoPtt(bool on);
+    void applyPttLine(bool wasOn);
+    void finish(CwTime t);
+    void startTail(CwTime t);
+    void beaconDue(CwTime t);
+    void handOver();
+    void deviceFinished(CwTime t);
+    bool textPending() const { return pos_ < elements_.size(); }
+
+    const MorseTable& table_;
+    KeyLine& line_;
+    Events& events_;
+    CwDevice* device_ = nullptr;
+
+    // Host timing.
+    std::string elements_;
+    std::size_t pos_ = 0;
+    std::vector<std::size_t> segments_;   // where each text handed over begins
+    Phase phase_ = Phase::Idle;
+    CwTime phaseEnd_{};
+    CwTime leadDown_{};                   // key-down length waiting for the PTT lead
+    char symbol_ = 0;
+    bool fromPaddle_ = false;
+    bool keyDown_ = false;
+
+    // PTT.
+    bool autoPtt_ = false;
+    bool manualPtt_ = false;
+    std::optional<CwTime> holdAt_;
+
+    // Paddles.
+    bool dotClosed_ = false;
+    bool dashClosed_ = false;
+    bool paddleMode_ = false;
+    char memory_ = 0;
+    char lastPaddle_ = 0;
+
+    // Beacon and ticks.
+    std::string beaconText_;
+    int beaconRemaining_ = 0;
+    std::optional<CwTime> beaconAt_;
+    std::optional<CwTime> tickAt_;
+    int tailLeft_ = 0;
+
+    // Device timing.
+    std::string pending_;
+    int reportsLeft_ = 0;
+    bool deviceActive_ = false;
+    bool needClear_ = false;
+};
+
+} // namespace hanto

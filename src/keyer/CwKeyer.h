@@ -1,0 +1,97 @@
+#pragma once
+// The CW keyer the main frame and the keying board use: the keying state
+// machine run by one thread of its own on a CwClock. Commands from any thread
+// take effect at once under the keyer's lock (a stop releases the lines before
+// the call returns); the thread sleeps to the next ideal deadline and keys
+// what is due. What the keyer has to tell goes out as posted UM_ messages:
+// UM_PTT (lParam 1) on PTT changes, UM_RELAY progress ticks for the console's
+// type-ahead, and UM_SEND_CW (1, 147) on each beacon repeat.
+#include "keyer/CwClock.h"
+#include "keyer/CwEngine.h"
+#include "keyer/Keyer.h"
+#include "keyer/MorseTable.h"
+#include "platform/Messages.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace hanto {
+
+class Settings;
+
+// The keyer's settings as stored; out-of-range values keep their defaults.
+CwParams readCwParams(const Settings& settings);
+
+class CwKeyer : public Keyer, private CwEngine::Events {
+public:
+    static constexpr int kMaxTextLength = 256;
+
+    CwKeyer(CwClock& clock, KeyLine& line, MessageSink* frame, MorseTable table = {});
+    ~CwKeyer() override;
+    CwKeyer(const CwKeyer&) = delete;
+    CwKeyer& operator=(const CwKeyer&) = delete;
+
+    // Where reloadSettings() reads from.
+    void setSettings(const Settings* settings) { settings_ = settings; }
+
+    // ---- Keyer ------------------------------------------------------------------
+    void sendText(const std::string& text, bool repeat) override;
+    void sendCharacter(char c) override;
+    void stop() override;
+    bool isSending() const override;
+    void setPtt(bool on) override;
+    bool drivesPtt() const override;
+    int speed() const override;
+    void setSpeed(int wpm) override;
+    void setPaddleReverse(bool reverse) override;
+    void setPriority(int priority) override;
+    void reloadSettings() override;
+
+    // ---- the keying board and the device ------------------------------------------
+    // False (nothing queued) for an empty text or one over 256 characters.
+    bool queueText(std::string_view text, bool beacon);
+    bool removeLast() override;
+    void endBeacon() override;
+    void restartBeacon() override;
+    int beaconRemaining() const override;
+    bool paddleReverse() const override;
+    std::string beaconText() const;
+    CwParams params() const;
+    void setParams(const CwParams& params);
+    bool pttOn() const;
+    void setPaddles(bool contact0, bool contact2);
+    void deviceState(int state);
+    // Device timing through `device` (null: host timing). Waits for nothing:
+    // a text in progress is stopped first.
+    void setDevice(CwDevice* device);
+
+    // Called on the keyer's thread when a text has gone out, and on every
+    // change the keying board shows (beacon count).
+    std::function<void()> onFinished;
+
+private:
+    void pttChanged(bool on) override;
+    void pttAsserted() override;
+    void progress(int state, bool busy) override;
+    void finished() override;
+    void beaconRepeat(const std::string& text) override;
+
+    template <typename F>
+    auto command(F&& f);
+    void run();
+    void applyPriority(int priority);
+
+    CwClock& clock_;
+    MessageSink* frame_;
+    const Settings* settings_ = nullptr;
+    MorseTable table_;
+    mutable std::mutex mutex_;
+    CwEngine engine_;
+    bool quit_ = false;
+    std::atomic<long> tid_{0};
+    std::thread thread_;
+};
+
+} // namespace hanto

@@ -1,0 +1,121 @@
+#pragma once
+// Everything that keys CW, as one Keyer for the main frame and the keying
+// board: the keyer thread, the USB keyer (found whenever it is plugged in; its
+// version chooses host or device timing), a serial port's DTR and RTS lines
+// when the settings choose one, and the side tone on every key edge.
+//
+// Device events that need the keying board (speed knob and buttons, stop
+// requests, messages) and every change the board shows are handed to the GUI
+// thread through the main frame's queue.
+#include "keyer/AudioOut.h"
+#include "keyer/CwKeyer.h"
+#include "keyer/UsbKeyer.h"
+#include "platform/Messages.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace hanto {
+
+class Settings;
+
+class KeyerStation : public Keyer, private UsbKeyer::Listener {
+public:
+    // "CwParam"/"KeyPort": "USB" for the USB keyer, else a serial port name.
+    static constexpr const char* kUsbPort = "USB";
+
+    enum class DeviceEvent { SpeedKnob, SpeedStep, SpeedTwenty, StopRequest, Message };
+    // Opens a serial port's key (DTR) and PTT (RTS) lines; null with `error` set
+    // when it cannot.
+    using SerialOpener = std::function<std::unique_ptr<KeyLine>(const std::string& port, std::string& error)>;
+
+    KeyerStation(MessageSink& frame, CwClock& clock, std::unique_ptr<HidBackend> hid,
+                 AudioOut* audio = nullptr, MorseTable table = {});
+    ~KeyerStation() override;
+    KeyerStation(const KeyerStation&) = delete;
+    KeyerStation& operator=(const KeyerStation&) = delete;
+
+    void setSettings(const Settings* settings);
+    void setSerialOpener(SerialOpener opener) { openSerial_ = std::move(opener); }
+
+    // GUI thread.
+    std::function<void(DeviceEvent event, int value, const std::string& text)> onDeviceEvent;
+    std::function<void()> onChanged;
+
+    // ---- Keyer ----------------------------------------------------------------------
+    void sendText(const std::string& text, bool repeat) override { keyer_.sendText(text, repeat); }
+    void sendCharacter(char c) override { keyer_.sendCharacter(c); }
+    void stop() override { keyer_.stop(); }
+    bool isSending() const override { return keyer_.isSending(); }
+    void setPtt(bool on) override { keyer_.setPtt(on); }
+    bool drivesPtt() const override { return keyer_.drivesPtt(); }
+    int speed() const override { return keyer_.speed(); }
+    void setSpeed(int wpm) override;
+    void setPaddleReverse(bool reverse) override;
+    void setPriority(int priority) override { keyer_.setPriority(priority); }
+    void reloadSettings() override;
+    bool removeLast() override { return keyer_.removeLast(); }
+    void endBeacon() override { keyer_.endBeacon(); }
+    void restartBeacon() override { keyer_.restartBeacon(); }
+    int beaconRemaining() const override { return keyer_.beaconRemaining(); }
+    bool paddleReverse() const override { return keyer_.paddleReverse(); }
+    int deviceVersion() const override { return usb_.isOpen() ? usb_.version() : 0; }
+
+    CwKeyer& keyer() { return keyer_; }
+    UsbKeyer& usb() { return usb_; }
+    const std::string& port() const { return port_; }
+    // The last reason the chosen output could not be opened, or empty.
+    const std::string& outputError() const { return outputError_; }
+    void setParams(const CwParams& params);
+    // Chooses the output: kUsbPort or a serial port name.
+    void choosePort(const std::string& port);
+
+private:
+    // The engine's lines: to the chosen output, and the key to the side tone.
+    class OutputLine : public KeyLine {
+    public:
+        explicit OutputLine(KeyerStation& station) : station_(station) {}
+        void setKey(bool down) override;
+        void setPtt(bool on) override;
+
+    private:
+        KeyerStation& station_;
+    };
+
+    // UsbKeyer::Listener, on the device's reader thread (or a writer's).
+    void opened(int version) override;
+    void paddles(bool contact0, bool contact2) override;
+    void deviceState(int upperHalf) override;
+    void speedKnob(int wpm) override;
+    void speedStep(int delta) override;
+    void speedTwenty() override;
+    void stopRequest() override;
+    void message(const std::string& text) override;
+
+    void toGui(DeviceEvent event, int value, std::string text = {});
+    void changedLater();
+    void pushParameters();
+
+    MessageSink& frame_;
+    const Settings* settings_ = nullptr;
+    AudioOut* audio_;
+    std::unique_ptr<HidBackend> hid_;
+    UsbKeyer usb_;
+    SerialOpener openSerial_;
+
+    std::mutex outputMutex_;
+    KeyLine* output_ = nullptr;
+    std::unique_ptr<KeyLine> serial_;
+    bool sideTone_ = false;
+    std::string port_ = kUsbPort;
+    std::string outputError_;
+    bool keyDown_ = false;
+    bool pttOn_ = false;
+    OutputLine line_{*this};
+
+    CwKeyer keyer_;   // last: its thread stops first
+};
+
+} // namespace hanto

@@ -1,0 +1,125 @@
+#pragma once
+// Helpers of the rig tests: a thread-safe message sink that keeps what the rig
+// session posts, and a parser context that records readings.
+#include "platform/MessageQueue.h"
+#include "rig/RigProtocol.h"
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace hanto::test {
+
+// The main frame's side: posts from the I/O thread land in a real queue.
+class QueueSink : public MessageSink {
+public:
+    std::intptr_t sendMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
+    {
+        queue.post({id, w, l, {}, {}});
+        return 0;
+    }
+    void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override { queue.post({id, w, l, {}, {}}); }
+    void postTextMessage(Message m) override { queue.post(std::move(m)); }
+    void postTask(std::function<void()> task) override
+    {
+        Message m;
+        m.task = std::move(task);
+        queue.post(std::move(m));
+    }
+
+    // Moves what has arrived into `seen`.
+    void drain()
+    {
+        while (auto m = queue.tryPop())
+            seen.push_back(std::move(*m));
+    }
+    // Waits until a message `id` with lParam `l` has arrived.
+    bool waitFor(unsigned id, std::intptr_t l, std::chrono::milliseconds timeout = std::chrono::seconds(3))
+    {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            drain();
+            for (const auto& m : seen)
+                if (m.id == id && m.lParam == l)
+                    return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            if (auto m = queue.waitPop(std::chrono::milliseconds(20)))
+                seen.push_back(std::move(*m));
+        }
+    }
+    std::vector<std::intptr_t> values(unsigned id)
+    {
+        drain();
+        std::vector<std::intptr_t> out;
+        for (const auto& m : seen)
+            if (m.id == id)
+                out.push_back(m.lParam);
+        return out;
+    }
+    MessageQueue queue;
+    std::vector<Message> seen;
+};
+
+struct Reading {
+    double hz;
+    int mode;
+    int index;
+    bool operator==(const Reading&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Reading& r)
+{
+    return os << "{" << r.hz << " Hz, mode " << r.mode << ", vfo " << r.index << "}";
+}
+
+class RecordingContext : public RigContext {
+public:
+    std::vector<Reading> readings;
+    char vfo = 'A';
+    int stored[2] = {0, 0};
+    double current = 0;
+    int currentModeValue = 0;
+    std::string log;
+    int resends = 0;
+    int switchedTo = -1;
+    std::vector<std::string> errors;
+
+    void report(double hz, int mode, int index) override
+    {
+        readings.push_back({hz, mode, index});
+        if (index == 0)
+            currentModeValue = mode;
+    }
+    char vfoState() const override { return vfo; }
+    void setVfoState(char s) override { vfo = s; }
+    int storedMode(int i) const override { return stored[i == 1 ? 1 : 0]; }
+    void setStoredMode(int i, int m) override { stored[i == 1 ? 1 : 0] = m; }
+    double currentFrequency() const override { return current; }
+    int currentMode() const override { return currentModeValue; }
+    void setCurrentFrequency(double hz) override { current = hz; }
+    void rigLog(std::string_view text) override { log += text; }
+    void resendLastText() override { ++resends; }
+    void switchModel(int code) override { switchedTo = code; }
+    void radioError(std::string_view text) override { errors.emplace_back(text); }
+};
+
+inline std::string bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values)
+        out.push_back(static_cast<char>(v));
+    return out;
+}
+
+inline std::string joined(const RigCommands& commands)
+{
+    std::string out;
+    for (const auto& c : commands)
+        out += c.bytes;
+    return out;
+}
+
+} // namespace hanto::test

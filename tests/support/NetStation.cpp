@@ -1,0 +1,69 @@
+#include "NetStation.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace hanto::test {
+
+NetStation::NetStation(std::string_view ini, const std::filesystem::path& shippedData)
+{
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
+    std::filesystem::copy(shippedData, dir / "dat", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(dir / "system");
+    dir.write("Hanto.ini", ini);
+    settings.open(dir / "Hanto.ini");
+    const AppPaths paths(dir.path());
+    doc = std::make_unique<CHantoDoc>(host, settings, paths);
+    frame = std::make_unique<CMainFrame>(host, settings, paths);
+    client = std::make_unique<net::NetworkClient>(host, settings, paths, *frame, frame.get(), &clock);
+    server = std::make_unique<net::RelayServer>(paths.system(), frame.get());
+    frame->attachKeyer(&keyer);
+    frame->attachRig(&rig);
+    frame->attachNetwork(client.get(), server.get());
+}
+
+NetStation::~NetStation()
+{
+    if (server)
+        server->shutdown();
+    frame->attachNetwork(nullptr, nullptr);
+    client.reset();
+    server.reset();
+    frame.reset();
+    doc.reset();
+}
+
+void NetStation::start()
+{
+    frame->createWindows();
+    frame->setDocument(doc.get());
+    frame->sendMessage(UM_CONTEST_READY, 0, 0);
+    process();
+}
+
+int NetStation::startServer()
+{
+    server->start(0);
+    return server->port();
+}
+
+void NetStation::connectTo(int port)
+{
+    settings.setString("Network", "Address", "127.0.0.1");
+    settings.setInt("Network", "Port", port);
+    frame->connectNetwork();
+}
+
+bool runStations(const std::vector<NetStation*>& stations, const std::function<bool()>& done, int timeoutMs)
+{
+    std::vector<PollHost*> hosts;
+    for (NetStation* s : stations)
+        hosts.push_back(&s->host);
+    return PollHost::runUntil(hosts, done, timeoutMs, [&stations] {
+        for (NetStation* s : stations)
+            s->process();
+    });
+}
+
+} // namespace hanto::test

@@ -1,0 +1,73 @@
+#pragma once
+// A station on a real network: like Station, but its main frame talks to a
+// real NetworkClient over loopback TCP, driven by a poll() loop (PollHost).
+// One station may also hold the built-in server. Local time is Japan time.
+#include "FakeEngines.h"
+#include "PollHost.h"
+#include "TempDir.h"
+
+#include "app/MainFrame.h"
+#include "document/CHantoDoc.h"
+#include "net/ClockSetter.h"
+#include "net/NetworkClient.h"
+#include "net/RelayServer.h"
+#include "platform/Settings.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifndef HANTO_SOURCE_DIR
+#define HANTO_SOURCE_DIR "."
+#endif
+
+namespace hanto::test {
+
+// Records clock corrections instead of making them.
+class FakeClockSetter : public net::ClockSetter {
+public:
+    bool allowed = false;
+    std::vector<std::int64_t> set;
+    bool setUtc(std::int64_t seconds, int, std::string& why) override
+    {
+        if (!allowed) {
+            why = "時刻を設定する権限がありません";
+            return false;
+        }
+        set.push_back(seconds);
+        return true;
+    }
+};
+
+class NetStation {
+public:
+    explicit NetStation(std::string_view ini = {}, const std::filesystem::path& shippedData = HANTO_SOURCE_DIR "/dat");
+    ~NetStation();
+
+    // Creates the windows, attaches the document and runs the contest start-up.
+    void start();
+    // Starts the built-in server of this station on a free port.
+    int startServer();
+    // Points the settings at the server and connects.
+    void connectTo(int port);
+    std::size_t process() { return frame->processMessages(); }
+
+    TempDir dir;
+    PollHost host;
+    Settings settings;
+    std::unique_ptr<CHantoDoc> doc;
+    FakeKeyer keyer;
+    FakeRig rig;
+    FakeClockSetter clock;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<net::NetworkClient> client;
+    std::unique_ptr<net::RelayServer> server;
+};
+
+// Runs the stations' event loops until `done` or the time is up.
+bool runStations(const std::vector<NetStation*>& stations, const std::function<bool()>& done,
+                 int timeoutMs = 5000);
+
+} // namespace hanto::test
