@@ -27,6 +27,8 @@ public:
     // Re-reads the document: row count, selection cleared.
     void refresh();
     void saveColumnWidths();
+    // The width a column needs for its title and a typical cell in the current fonts.
+    int neededColumnWidth(int column) const;
 
     // The record commands of the Edit menu and the right-click menu.
     std::vector<int> selectedRows() const;

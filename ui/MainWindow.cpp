@@ -9,6 +9,8 @@
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
 #include "platform/WindowGeometry.h"
+#include "platform/FirstStartLayout.h"
+#include "ConsoleView.h"
 #include "document/ContestData.h"
 #include "document/FormatMenus.h"
 #include "document/CHantoDoc.h"
@@ -25,6 +27,9 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -421,9 +426,37 @@ void MainWindow::updateTitle()
 
 void MainWindow::restorePlacement()
 {
-    auto g = WindowGeometry::parse(settings_.getString("Window", "Main", "0,0,0,0,1"));
-    if (g && g->width() > 0 && g->height() > 0)
+    // Each window without a stored placement takes its place in the first-start
+    // layout; stored placements win from the second start on.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 740);
+    const FirstStartLayout layout =
+        firstStartLayout(ScreenArea{free.left(), free.top(), free.width(), free.height()});
+    auto g = WindowGeometry::parse(settings_.getString("Window", "Main", ""));
+    if (!g)
+        g = layout.main;
+    if (g->width() > 0 && g->height() > 0)
         setGeometry(g->left, g->top, g->width(), g->height());
+    for (int n = 0; n < kAssistantWindowCount; ++n) {
+        WindowState& w = frame_->window(n);
+        if (w.geometry)
+            continue;
+        w.geometry = layout.windows[static_cast<std::size_t>(n)];
+        w.visible = w.geometry->visible != 0;
+    }
+    assistants_->applyPlacements();
+    renderFrame();
+}
+
+void MainWindow::focusConsole()
+{
+    if (!frame_->window(kWindowConsole).visible)
+        return;
+    QWidget* console = assistants_->window(kWindowConsole);
+    console->raise();
+    console->activateWindow();
+    if (QLineEdit* call = assistants_->console()->edit(ConsoleField::Callsign))
+        call->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

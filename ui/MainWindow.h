@@ -51,6 +51,8 @@ public:
     std::vector<std::string> recentFiles() const { return recent_; }
     // Restores the placement saved under "Window"/"Main".
     void restorePlacement();
+    // Brings the console up with the keyboard in its callsign field.
+    void focusConsole();
     // Handles every message waiting in the frame's queue and redraws.
     void drainMessages();
     // Ends the program without questions (logout, shutdown, a signal): the log

@@ -11,6 +11,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -107,6 +108,8 @@ int main(int argc, char* argv[])
         QCoreApplication::quit();
     });
     window.show();
+    // The operator starts typing at once: the console comes up over the rest.
+    QTimer::singleShot(0, &window, [&window] { window.focusConsole(); });
 
     QLocalServer::removeServer(serverName);
     QLocalServer server;
