@@ -204,17 +204,6 @@ bool ConsoleView::eventFilter(QObject* watched, QEvent* event)
     if (field == ConsoleField::None)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // The console's own Ctrl keys (Ctrl+N marks a station for the band map,
-        // Ctrl+Q and Ctrl+S the CW speed) win over the main menu's shortcuts,
-        // which would otherwise take them while the console has the focus.
-        KeyEvent key = translateKey(*static_cast<QKeyEvent*>(event));
-        if (key.ctrl && coreHandlesKey(key)) {
-            event->accept();
-            return true;
-        }
-        break;
-    }
     case QEvent::FocusIn:
         if (!rendering_ && console_.focus() != field)
             console_.setFocus(field);
