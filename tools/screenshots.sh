@@ -58,7 +58,7 @@ sleep 2
 
 shot() {   # title-pattern file
   local id
-  id=$(wmctrl -l | grep -F -- "$1" | head -1 | awk '{print $1}')
+  id=$(wmctrl -l | grep -F -- "$1" | head -1 | awk '{print $1}' || true)
   if [ -z "$id" ]; then echo "screenshots: no window \"$1\""; return; fi
   wmctrl -i -a "$id" 2> /dev/null || true
   sleep 0.4
@@ -68,14 +68,19 @@ shot() {   # title-pattern file
 import -window root "$out/screen.png"
 echo "$out/screen.png"
 shot " - Hanto" main
-titles=("コンソール" "1) スコア" "2) マルチプライヤ" "3) パーシャルチェック" "4) スーパーパーシャルチェック"
+titles=("ALLJA" "1) スコア" "2) マルチプライヤ" "3) パーシャルチェック" "4) スーパーパーシャルチェック"
         "5) チェックコールサイン" "6) チェックマルチプライヤ" "7) キーイングボード" "8) バンドマップ" "9) ネットワーク")
 for n in $(seq 0 9); do
   if [ "$n" -ge 7 ]; then xdotool key --clearmodifiers "ctrl+$n"; sleep 0.6; fi
   shot "${titles[$n]}" "window$n"
 done
 # The console again, typed into, with its map.
-console=$(wmctrl -l | grep -F "$(date +%Y/%m/%d)" | head -1 | awk '{print $1}')
-[ -n "$console" ] && wmctrl -i -a "$console" && xdotool type --delay 40 "JA1" && sleep 0.5 && shot "$(date +%Y/%m/%d)" console-typing
+console=$(wmctrl -l | grep -F "ALLJA" | head -1 | awk '{print $1}' || true)
+if [ -n "$console" ]; then
+  wmctrl -i -a "$console"; sleep 0.3
+  xdotool type --delay 60 "JA1"; sleep 0.8
+  shot "ALLJA" console-typing
+  shot "3) パーシャルチェック" window3-typing
+fi
 import -window root "$out/screen-all.png"
 echo "$out/screen-all.png"

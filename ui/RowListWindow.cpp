@@ -81,9 +81,15 @@ void RowListWindow::setRows(const std::vector<std::string>& rows, bool firstRowI
             if (numeric[static_cast<std::size_t>(c)])
                 list_->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     list_->addTopLevelItems(items);
-    // Columns as wide as their texts, like the tab stops of a list box.
-    for (int c = 0; c + 1 < columns; ++c)
+    // Columns as wide as their texts, like the tab stops of a list box; under
+    // titles every column keeps a little air so the counts do not run together.
+    const bool titled = !list_->isHeaderHidden();
+    list_->header()->setStretchLastSection(!titled);
+    for (int c = 0; c + (titled ? 0 : 1) < columns; ++c) {
         list_->resizeColumnToContents(c);
+        if (titled)
+            list_->setColumnWidth(c, list_->columnWidth(c) + 10);
+    }
     list_->setUpdatesEnabled(true);
     updating_ = false;
     shown_ = std::move(body);

@@ -87,3 +87,14 @@ TEST(ConsoleMapRender, ASeedOnTheOutlineLeavesTheAreaWhite)
     QImage image = renderConsoleMap(map, QSize(40, 40));
     EXPECT_EQ(countColour(image, kWorked), 0);
 }
+
+TEST(ConsoleMapRender, SmallPrefecturesColourInAShortWideConsole)
+{
+    ConsoleMap map = shippedMap();
+    for (int n : {10, 20, 25, 36}) {   // Tokyo, Aichi, Osaka, Kagawa
+        std::array<bool, ConsoleMap::kWorkedFlags> worked{};
+        worked[static_cast<std::size_t>(n)] = true;
+        map.applyWorked(worked);
+        EXPECT_GT(countColour(renderConsoleMap(map, QSize(780, 185)), kWorked), 0) << n;
+    }
+}
