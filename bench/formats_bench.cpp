@@ -5,6 +5,7 @@
 #include "document/MergeCommand.h"
 #include "document/CHantoDoc.h"
 #include "log/QsoCodes.h"
+#include "text/Cp932.h"
 
 #include "FakeHost.h"
 
@@ -80,6 +81,7 @@ void importFile(benchmark::State& state, int kind, const char* name)
 void BM_ImportWinText10k(benchmark::State& state) { importFile(state, kExportZlogWinText, "log.all"); }
 void BM_ImportDosText10k(benchmark::State& state) { importFile(state, kExportZlogDosText, "log.txt"); }
 void BM_ImportCabrillo10k(benchmark::State& state) { importFile(state, kExportCabrillo, "log.cbr"); }
+void BM_ImportAdif10k(benchmark::State& state) { importFile(state, kExportAdif, "log.adi"); }
 
 // Half of the merged file's QSOs are in the log already, half are new.
 void BM_MergeLoad10kInto10k(benchmark::State& state)
@@ -127,14 +129,46 @@ void exportKind(benchmark::State& state, int kind)
 void BM_ExportWinText10k(benchmark::State& state) { exportKind(state, kExportZlogWinText); }
 void BM_ExportDosText10k(benchmark::State& state) { exportKind(state, kExportZlogDosText); }
 void BM_ExportCabrillo10k(benchmark::State& state) { exportKind(state, kExportCabrillo); }
+void BM_ExportAdif10k(benchmark::State& state) { exportKind(state, kExportAdif); }
+
+// ADIF with Japanese operators and memos on every fifth QSO: those texts go
+// through the CP932 to UTF-8 conversion, and back on import.
+void BM_AdifJapaneseTexts10k(benchmark::State& state)
+{
+    Fixture f;
+    for (int i = 0; i < kQsos; ++i) {
+        auto q = contestQso(i);
+        if (i % 5 == 0) {
+            q->operatorName = text::toCp932("田中");
+            q->memo = text::toCp932("移動運用 " + std::to_string(i));
+        }
+        f.doc.appendQso(std::move(q));
+    }
+    const bool importing = state.range(0) == 1;
+    std::string file = f.folder.write("jp.adi", exportBytes(f.doc, kExportAdif)).string();
+    for (auto _ : state) {
+        if (importing) {
+            f.doc.load(file, LoadMode::Open);
+            if (f.doc.count() != kQsos)
+                state.SkipWithError("wrong QSO count");
+        } else {
+            benchmark::DoNotOptimize(exportBytes(f.doc, kExportAdif));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kQsos);
+}
 
 } // namespace
 
 BENCHMARK(BM_ImportWinText10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportDosText10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCabrillo10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAdif10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeLoad10kInto10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeCommand10kInto10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportWinText10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportDosText10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCabrillo10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportAdif10k)->Unit(benchmark::kMillisecond);
+// Argument 0 exports, 1 imports.
+BENCHMARK(BM_AdifJapaneseTexts10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

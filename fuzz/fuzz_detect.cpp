@@ -1,5 +1,6 @@
 // Format detection and then the reader it picks, as Load runs them.
 #include "FuzzDocument.h"
+#include "formats/AdifReader.h"
 #include "formats/LogReaders.h"
 #include "log/LogFormatDetect.h"
 
@@ -22,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case kFormatZlogWinText: doc.addTextLog([&](const QsoSink& add) { return readWinTextLog(bytes, add); }, mode); break;
     case kFormatZlogDosText: doc.addTextLog([&](const QsoSink& add) { return readDosTextLog(bytes, 2005, add); }, mode); break;
     case kFormatCabrillo: doc.addTextLog([&](const QsoSink& add) { return readCabrilloLog(bytes, add); }, mode); break;
+    case kFormatAdif:
+        doc.addTextLog([&](const QsoSink& add) { return readAdifLog(bytes, doc.header.utc, add); }, mode);
+        break;
     default: break;
     }
     fuzz::exportEverything(doc);

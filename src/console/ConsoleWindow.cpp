@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "console/BandTips.h"
 #include "console/ReportCheck.h"
+#include "console/RigCommandText.h"
 #include "keyer/VoicePlayer.h"
 #include "text/Cp932.h"
 
@@ -150,6 +151,13 @@ bool ConsoleWindow::inOperatorOrMemo() const
     return focus_ == ConsoleField::Operator || focus_ == ConsoleField::Memo;
 }
 
+// Console commands (",..."), rig commands ("...;") and texts that are on their
+// way to a typed rig command may be longer than a callsign.
+static bool mayBeCommand(std::string_view call)
+{
+    return call.starts_with(',') || call.ends_with(';') || isTypedRigCommand(call);
+}
+
 // What each edit control lets in: upper case for the callsign and number, digits
 // for the reports, a length limit for the callsign, the reports and the memo. A
 // callsign is at most what the record holds (a pasted page would otherwise be
@@ -159,7 +167,7 @@ std::string ConsoleWindow::filtered(ConsoleField f, std::string text) const
     switch (f) {
     case ConsoleField::Callsign: {
         std::string call = upper(std::move(text));
-        return text::cutToBytes(call, call.starts_with(',') ? kCommandLimit : kCallsignLimit);
+        return text::cutToBytes(call, mayBeCommand(call) ? kCommandLimit : kCallsignLimit);
     }
     case ConsoleField::ReceivedNumber: return upper(std::move(text));
     case ConsoleField::SentRst:

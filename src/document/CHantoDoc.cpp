@@ -5,7 +5,9 @@
 #include "platform/Settings.h"
 #include "contest/ContestDefinition.h"
 #include "document/ExportFlow.h"
+#include "formats/AdifReader.h"
 #include "formats/LogReaders.h"
+#include "formats/TextOutput.h"
 #include "io/FileIo.h"
 #include "log/BinaryLog.h"
 #include "document/DocumentDialogs.h"
@@ -42,8 +44,8 @@ std::string openFilter()
     return std::string("zLog関連のﾌｧｲﾙ (*.ZLO;*.ALL;*.TXT)|*.ZLO;*.ALL;*.TXT|") +
            fileFilterEntry("zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ", "ZLO") +
            fileFilterEntry("zLog for Windows ﾃｷｽﾄﾌｧｲﾙ", "ALL") +
-           fileFilterEntry("zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT") + fileFilterEntry("すべてのﾌｧｲﾙ", "*") +
-           "|";
+           fileFilterEntry("zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT") + "ADIFﾌｧｲﾙ (*.ADI;*.ADIF)|*.ADI;*.ADIF|" +
+           fileFilterEntry("すべてのﾌｧｲﾙ", "*") + "|";
 }
 
 std::string saveAsFilter()
@@ -422,6 +424,7 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
     }
     if (mode == LoadMode::Merge)
         mergeIndex_ = std::make_unique<MergeIndex>(qsos_);
+    std::size_t unreadable = 0;
     switch (format) {
     case kFormatZlogBinary: readBinaryLog(*bytes, mode); break;
     case kFormatZlogWinText:
@@ -435,12 +438,22 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
     case kFormatCabrillo:
         addTextLog([&](const QsoSink& add) { return readCabrilloLog(*bytes, add); }, mode);
         break;
+    case kFormatAdif:
+        // The file's UTC times become the zone of the log they go into.
+        unreadable = addTextLog(
+            [&](const QsoSink& add) { return readAdifLog(*bytes, header.utc, add); }, mode);
+        break;
     default: break;
     }
     mergeIndex_.reset();
     if (format != kFormatUnreadable)
         modified_ = mode != LoadMode::Open;
     updateAllViews();
+    if (unreadable > 0)
+        host_.messageBox(formats::cformat("%zu個のレコードはコールサインか日時がないか壊れているため"
+                                          "読み飛ばしました。",
+                                          unreadable),
+                         Buttons::Ok, Icon::Warning);
     return format != kFormatUnreadable;
 }
 
@@ -456,17 +469,18 @@ void CHantoDoc::addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode)
         mergeIndex_->add(added);
 }
 
-void CHantoDoc::addTextLog(const TextLogReader& read, LoadMode mode)
+std::size_t CHantoDoc::addTextLog(const TextLogReader& read, LoadMode mode)
 {
     TextLogHeader found = read(
         [this, mode](CQso&& q) { addLoadedQso(std::make_unique<CQso>(std::move(q)), mode); });
     // An appended or merged file's header must not replace the open log's own values.
-    if (mode != LoadMode::Open)
-        return;
-    if (found.stationCallsign)
-        header.stationCallsign = std::move(*found.stationCallsign);
-    if (found.contestName)
-        header.contestName = std::move(*found.contestName);
+    if (mode == LoadMode::Open) {
+        if (found.stationCallsign)
+            header.stationCallsign = std::move(*found.stationCallsign);
+        if (found.contestName)
+            header.contestName = std::move(*found.contestName);
+    }
+    return found.unreadable;
 }
 
 void CHantoDoc::readBinaryLog(std::string_view bytes, LoadMode mode)

@@ -135,9 +135,10 @@ public:
     // already hold an equal QSO (QSOs added earlier in the same merge count).
     void addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode);
     // Runs a text reader into the log; the header values it found replace the
-    // log's own only when the file is opened.
+    // log's own only when the file is opened. Returns the number of records the
+    // reader had to leave out.
     using TextLogReader = std::function<TextLogHeader(const QsoSink&)>;
-    void addTextLog(const TextLogReader& read, LoadMode mode);
+    std::size_t addTextLog(const TextLogReader& read, LoadMode mode);
     void readBinaryLog(std::string_view bytes, LoadMode mode);
     std::string binaryLogBytes() const;
     // Writes `path` in the layout `kind` through a temporary file; on failure
@@ -166,7 +167,7 @@ public:
     void updateAllViews(int hint = 0);
 
     void setMessageSink(MessageSink* sink) { frame_ = sink; }
-    Host& host() { return host_; }
+    Host& host() const { return host_; }
     Settings& settings() { return settings_; }
     const AppPaths& paths() const { return paths_; }
 

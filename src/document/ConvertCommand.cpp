@@ -18,8 +18,8 @@ constexpr const char* kUsage =
     "usage: hanto-convert IN OUT [--kind N] [--contest X] [--callsign X] [--category X]\n"
     "                     [--name X] [--address X]\n"
     "kinds: 1 ZLO, 2 ALL, 3 TXT (zLog for DOS), 5 CBR, 6 SPC, 7/8/9 Turbo HAMLOG\n"
-    "       (old, 4.45, 5.00), 10 CSV (ログ太郎のパパ v8); without --kind OUT's\n"
-    "       extension decides (ZLO ALL TXT CBR SPC CSV)\n";
+    "       (old, 4.45, 5.00), 10 CSV (ログ太郎のパパ v8), 11 ADI (ADIF); without\n"
+    "       --kind OUT's extension decides (ZLO ALL TXT CBR SPC CSV ADI ADIF)\n";
 
 struct Options {
     std::string in;

@@ -2,6 +2,7 @@
 
 #include "platform/Host.h"
 #include "document/CabrilloDialog.h"
+#include "formats/AdifWriter.h"
 #include "formats/CabrilloWriter.h"
 #include "formats/HamlogWriters.h"
 #include "formats/LogTaroWriter.h"
@@ -16,7 +17,7 @@
 
 namespace hanto {
 
-const std::array<ExportKindInfo, 9> kExportKinds = {{
+const std::array<ExportKindInfo, 10> kExportKinds = {{
     {kExportZlogBinary, "zLog for Windowsﾊﾞｲﾅﾘファイル(&Z)", "zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ", "ZLO"},
     {kExportZlogWinText, "zLog for Windowsテキストファイル(&A)", "zLog for Windows ﾃｷｽﾄﾌｧｲﾙ",
      "ALL"},
@@ -29,7 +30,33 @@ const std::array<ExportKindInfo, 9> kExportKinds = {{
     {kExportHamlog500, "Turbo HAMLOG用 CSVﾌｧｲﾙ (Ver5.00以降) (&H)", "Turbo HAMLOG用 CSVﾌｧｲﾙ",
      "TXT"},
     {kExportLogTaro8, "ログ太郎のパパv8用 CSVﾌｧｲﾙ (&P)", "ログ太郎のパパv8用 CSVﾌｧｲﾙ", "CSV"},
+    {kExportAdif, "ADIFﾌｧｲﾙ(&D)", "ADIFﾌｧｲﾙ", "ADI"},
 }};
+
+namespace {
+
+#ifndef HANTO_VERSION
+#define HANTO_VERSION "0.0.0"
+#endif
+
+struct ExtensionAlias {
+    const char* extension;
+    int kind;
+};
+// Extensions in use besides the one each kind proposes.
+constexpr ExtensionAlias kExtensionAliases[] = {{"ADIF", kExportAdif}};
+
+std::string adifBytes(const CHantoDoc& doc)
+{
+    AdifExportHeader header;
+    header.utcLog = doc.header.utc;
+    header.stationCallsign = doc.header.stationCallsign;
+    header.programVersion = HANTO_VERSION;
+    header.createdUtc = doc.host().now();
+    return writeAdif(doc.qsos(), header);
+}
+
+} // namespace
 
 const ExportKindInfo* exportKindInfo(int kind)
 {
@@ -48,6 +75,9 @@ std::optional<int> exportKindForExtension(std::string_view fileName)
     for (const auto& k : kExportKinds)
         if (strcasecmp(ext.c_str() + 1, k.extension) == 0)
             return k.kind;
+    for (const auto& alias : kExtensionAliases)
+        if (strcasecmp(ext.c_str() + 1, alias.extension) == 0)
+            return alias.kind;
     return std::nullopt;
 }
 
@@ -66,6 +96,7 @@ std::string exportBytes(const CHantoDoc& doc, int kind)
     case kExportHamlog445: return writeHamlogCsv(doc.qsos(), HamlogLayout::V445, doc.header.utc);
     case kExportHamlog500: return writeHamlogCsv(doc.qsos(), HamlogLayout::V500, doc.header.utc);
     case kExportLogTaro8: return writeLogTaroCsv(doc.qsos());
+    case kExportAdif: return adifBytes(doc);
     default: return {};
     }
 }

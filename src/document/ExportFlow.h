@@ -21,6 +21,7 @@ enum ExportKind : int {
     kExportHamlog445 = 8,
     kExportHamlog500 = 9,
     kExportLogTaro8 = 10,
+    kExportAdif = 11,
 };
 
 struct ExportKindInfo {
@@ -31,16 +32,17 @@ struct ExportKindInfo {
 };
 
 // The export submenu in menu order (kind 4 is not an export).
-extern const std::array<ExportKindInfo, 9> kExportKinds;
+extern const std::array<ExportKindInfo, 10> kExportKinds;
 const ExportKindInfo* exportKindInfo(int kind);
 // The kind a file name's extension asks for (case-insensitive): ZLO, ALL, TXT
-// (zLog for DOS), CBR, SPC, CSV. Nothing for other extensions.
+// (zLog for DOS), CBR, SPC, CSV, ADI and ADIF. Nothing for other extensions.
 std::optional<int> exportKindForExtension(std::string_view fileName);
 
 // Bytes of the zLog text layouts for the whole log (CP932, CR LF).
 std::string winTextLogBytes(const CHantoDoc& doc);
 std::string dosTextLogBytes(const CHantoDoc& doc);
-// The whole file of an export kind; Cabrillo takes the document's Cabrillo values.
+// The whole file of an export kind; Cabrillo takes the document's Cabrillo
+// values, ADIF the host's clock for its creation time.
 std::string exportBytes(const CHantoDoc& doc, int kind);
 
 // Writes the export to `path` without asking anything. On failure the message

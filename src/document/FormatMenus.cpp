@@ -23,7 +23,7 @@ const std::array<FormatMenuEntry, 2> kFileAddMenu = {{
     {"マージ(&M)...", [](CHantoDoc& doc) { mergeLog(doc); }},
 }};
 
-const std::array<FormatMenuEntry, 9> kExportMenu = {{
+const std::array<FormatMenuEntry, 10> kExportMenu = {{
     {kExportKinds[0].menuText, exportKind<kExportZlogBinary>},
     {kExportKinds[1].menuText, exportKind<kExportZlogWinText>},
     {kExportKinds[2].menuText, exportKind<kExportZlogDosText>},
@@ -33,6 +33,7 @@ const std::array<FormatMenuEntry, 9> kExportMenu = {{
     {kExportKinds[6].menuText, exportKind<kExportHamlog445>},
     {kExportKinds[7].menuText, exportKind<kExportHamlog500>},
     {kExportKinds[8].menuText, exportKind<kExportLogTaro8>},
+    {kExportKinds[9].menuText, exportKind<kExportAdif>},
 }};
 
 const std::array<FormatMenuEntry, 3> kListOutputMenu = {{

@@ -16,7 +16,7 @@ struct FormatMenuEntry {
 // File menu, next to Open.
 extern const std::array<FormatMenuEntry, 2> kFileAddMenu;         // アペンド, マージ
 // File, データ書き出し: one entry per export kind, in kind order.
-extern const std::array<FormatMenuEntry, 9> kExportMenu;
+extern const std::array<FormatMenuEntry, 10> kExportMenu;
 // Tools, list output.
 extern const std::array<FormatMenuEntry, 3> kListOutputMenu;
 // Tools, settings.

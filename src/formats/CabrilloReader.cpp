@@ -2,6 +2,7 @@
 // contest name come from the header lines.
 #include "formats/LogReaders.h"
 
+#include "formats/AdifFields.h"
 #include "formats/TextInput.h"
 #include "log/QsoCodes.h"
 
@@ -41,10 +42,17 @@ const char* modeOf(std::string_view cabrillo)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr double kHfTopKhz = 29700;
+
 } // namespace
 
 int cabrilloBandOfFrequency(double f)
 {
+    // Cabrillo 3.0 logs may give VHF and up in kHz too (50125, 144200).
+    if (f > kHfTopKhz) {
+        if (int band = adif::bandOfFrequency(f / 1000.0); band >= 0)
+            return band;
+    }
     for (const auto& edge : kBandEdges)
         if (f < edge.below)
             return bandFromText(edge.band);
@@ -60,6 +68,11 @@ std::optional<CQso> parseCabrilloQsoLine(std::string_view line)
     int year = 0, month = 0, day = 0, hhmm = 0, sentRst = 0, receivedRst = 0, tx = 0;
     FieldScanner s(line, 5);
     bool haveFrequency = s.decimal(frequency).ok();
+    // Cabrillo 3.0 names the microwave bands "1.2G", "2.3G" ...: GHz, as the
+    // bare numbers of 2.0 are.
+    if (haveFrequency && s.position() < line.size() &&
+        (line[s.position()] == 'G' || line[s.position()] == 'g'))
+        s.literal(line[s.position()]);
     // Our own writer leaves the mode column blank for modes Cabrillo has no
     // name for; a date where the mode should be means exactly that.
     std::size_t next = s.peekNonBlank();

@@ -16,10 +16,13 @@ namespace hanto {
 // held twice.
 using QsoSink = std::function<void(CQso&&)>;
 
-// The header values a file names (the last naming wins); unset when it names none.
+// The header values a file names (the last naming wins); unset when it names
+// none. `unreadable` counts the records of a record format that were left out
+// because they could not be read.
 struct TextLogHeader {
     std::optional<std::string> stationCallsign;
     std::optional<std::string> contestName;
+    std::size_t unreadable = 0;
 };
 
 TextLogHeader readWinTextLog(std::string_view bytes, const QsoSink& add);

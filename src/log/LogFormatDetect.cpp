@@ -55,7 +55,83 @@ bool endsWithZlo(std::string_view name)
     return name.size() >= 4 && strncasecmp(name.data() + name.size() - 4, ".ZLO", 4) == 0;
 }
 
+bool isAdifNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '_';
+}
+
+bool isAdifBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::size_t skipAdifBlanks(std::string_view b, std::size_t p)
+{
+    while (p < b.size() && isAdifBlank(b[p]))
+        ++p;
+    return p;
+}
+
+// "<EOH>", "<EOR>" or a field "<NAME:LENGTH>" / "<NAME:LENGTH:TYPE>" at `at`.
+bool isAdifTagAt(std::string_view b, std::size_t at)
+{
+    if (at >= b.size() || b[at] != '<')
+        return false;
+    std::size_t p = at + 1;
+    while (p < b.size() && p - at <= 128 && isAdifNameChar(b[p]))
+        ++p;
+    std::size_t nameLength = p - at - 1;
+    if (nameLength == 0 || p >= b.size())
+        return false;
+    if (b[p] == '>')
+        return nameLength == 3 && (strncasecmp(b.data() + at + 1, "EOH", 3) == 0 ||
+                                   strncasecmp(b.data() + at + 1, "EOR", 3) == 0);
+    if (b[p] != ':')
+        return false;
+    std::size_t digits = ++p;
+    while (p < b.size() && p - digits < 10 && b[p] >= '0' && b[p] <= '9')
+        ++p;
+    if (p == digits)
+        return false;
+    if (p < b.size() && b[p] == ':') {
+        std::size_t type = ++p;
+        while (p < b.size() && p - type < 8 && isAdifNameChar(b[p]))
+            ++p;
+    }
+    return p < b.size() && b[p] == '>';
+}
+
+// Where "<EOH>" begins, looked for in the first part of the file only: a
+// header is a few lines of text and tags.
+std::size_t findAdifHeaderEnd(std::string_view b, std::size_t from)
+{
+    constexpr std::size_t kHeaderLimit = 64 * 1024;
+    std::size_t limit = std::min(b.size(), kHeaderLimit);
+    for (std::size_t p = from; p + 5 <= limit; ++p)
+        if (b[p] == '<' && b[p + 4] == '>' && strncasecmp(b.data() + p + 1, "EOH", 3) == 0)
+            return p;
+    return std::string_view::npos;
+}
+
 } // namespace
+
+bool looksLikeAdif(std::string_view b)
+{
+    std::size_t p = 0;
+    if (b.starts_with("\xEF\xBB\xBF"))
+        p = 3;
+    p = skipAdifBlanks(b, p);
+    if (p < b.size() && b[p] == '<')
+        return isAdifTagAt(b, p);
+    // A free-text header. The first lines of the zLog texts are not one, even
+    // when a memo further down happens to hold "<EOH>".
+    std::string_view text = b.substr(p);
+    if (text.starts_with("zLog for Windows ") || text.starts_with("mon "))
+        return false;
+    std::size_t end = findAdifHeaderEnd(b, p);
+    if (end == std::string_view::npos)
+        return false;
+    std::size_t next = skipAdifBlanks(b, end + 5);
+    return next == b.size() || isAdifTagAt(b, next);
+}
 
 int detectLogFormat(std::string_view bytes, std::string_view fileName, Host& host)
 {
@@ -72,6 +148,8 @@ int detectLogFormat(std::string_view bytes, std::string_view fileName, Host& hos
         if (isOwnHeaderWithoutCallsign(bytes))
             return kFormatZlogBinary;
     }
+    if (looksLikeAdif(bytes))
+        return kFormatAdif;
     std::size_t pos = 0;
     std::string_view line = firstLine(bytes, pos);
     if (line.starts_with("zLog for Windows "))
@@ -90,7 +168,8 @@ int detectLogFormat(std::string_view bytes, std::string_view fileName, Host& hos
         line = firstLine(bytes.substr(pos), next);
         pos += next;
     }
-    if (line.starts_with("START-OF-LOG: 2.0"))
+    // Cabrillo 3.0 writes the same QSO lines as 2.0.
+    if (line.starts_with("START-OF-LOG: 2.0") || line.starts_with("START-OF-LOG: 3.0"))
         return kFormatCabrillo;
     if (endsWithZlo(fileName)) {
         host.messageBox("一応zLogバイナリファイルとして読み込みます。");

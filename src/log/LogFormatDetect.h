@@ -14,7 +14,12 @@ enum LogFormat : int {
     kFormatZlogDosText = 3,
     kFormatCabrillo = 5,
     kFormatCommaSeparated = 7,
+    kFormatAdif = 11,
 };
+
+// An ADIF file: one that begins with an ADIF tag, or a header of free text
+// and tags closed by <EOH>. A zLog text or CSV file never is one.
+bool looksLikeAdif(std::string_view bytes);
 
 // `bytes` is the file's content, `fileName` its name (for the extension rule).
 // Messages about short or unknown files go to `host`.

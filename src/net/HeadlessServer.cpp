@@ -45,6 +45,7 @@ int configuredPort()
 std::optional<int> runServerIfAsked(int argc, char** argv)
 {
     bool asked = false;
+    bool badPort = false;
     std::optional<int> port;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -54,14 +55,15 @@ std::optional<int> runServerIfAsked(int argc, char** argv)
             const std::string_view value = arg == "--port" ? (i + 1 < argc ? std::string_view(argv[++i]) : "")
                                                             : arg.substr(7);
             port = parsePort(value);
-            if (!port) {
-                std::fprintf(stderr, "hanto: --port needs a number from 1 to 65535\n");
-                return 2;
-            }
+            badPort = !port;
         }
     }
     if (!asked)
         return std::nullopt;
+    if (badPort) {
+        std::fprintf(stderr, "hanto: --port needs a number from 1 to 65535\n");
+        return 2;
+    }
 
     // The signals are taken by sigwait below, before any server thread exists,
     // so every thread inherits the blocked mask and none is interrupted.

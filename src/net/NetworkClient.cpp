@@ -13,6 +13,7 @@ namespace hanto::net {
 namespace {
 
 constexpr int kStatusNowTimer = 0;
+constexpr int kLinesPerWakeUp = 64;
 constexpr const char* kEndedText = "info サーバから切断されました。";
 
 // A decimal number, or nothing for anything else.
@@ -149,10 +150,18 @@ void NetworkClient::send(const std::string& line)
 
 void NetworkClient::socketConnected() { send(loginLine_); }
 
+// Lines that have already arrived are taken together (up to a bound), so a
+// burst such as a download costs one turn of the event loop per batch rather
+// than per line.
 void NetworkClient::socketReceive()
 {
     frame_.postMessage(UM_NET_STATE, 2, 0);
-    handleLine(socket_.gets());
+    const int fd = socket_.handle();
+    for (int taken = 0; taken < kLinesPerWakeUp; ++taken) {
+        handleLine(socket_.gets());
+        if (socket_.handle() != fd || !socket_.lineWaiting())
+            break;
+    }
 }
 
 // The server went away without "i END". Once logged in that is a lost

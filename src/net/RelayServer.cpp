@@ -191,6 +191,7 @@ bool RelayServer::start(int port)
 
 int RelayServer::userCount() const
 {
+    serverLog_.write("GetCount\n");
     int count = 0;
     for (const CUser& u : users_) {
         std::lock_guard lock(u.lock);

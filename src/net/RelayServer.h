@@ -86,7 +86,7 @@ private:
 
     std::filesystem::path systemFolder_;
     MessageSink* frame_;
-    ServerLog serverLog_;
+    mutable ServerLog serverLog_;
     ServerLog userLog_;
     std::atomic<bool> running_{false};
     std::atomic<bool> stopping_{false};

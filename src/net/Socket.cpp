@@ -238,6 +238,15 @@ std::string Socket::gets()
     return line;
 }
 
+bool Socket::lineWaiting() const
+{
+    if (fd_ < 0)
+        return false;
+    char buf[kPeekSize];
+    const long n = static_cast<long>(::recv(fd_, buf, sizeof buf, MSG_PEEK | MSG_DONTWAIT));
+    return n > 0 && std::memchr(buf, '\n', static_cast<std::size_t>(n)) != nullptr;
+}
+
 void Socket::onFdReady(int fd, bool readable, bool writable)
 {
     if (fd != fd_ || fd_ < 0)

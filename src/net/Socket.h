@@ -48,6 +48,9 @@ public:
     void adopt(int fd);
     bool puts(std::string_view text);
     std::string gets();
+    // A whole line has arrived and waits to be taken (within the first 4096
+    // bytes waiting).
+    bool lineWaiting() const;
     void close();
     // Reads and throws away whatever has already arrived.
     void discardInput();

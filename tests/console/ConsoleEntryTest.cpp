@@ -82,6 +82,12 @@ TEST_F(ConsoleEntry, CallsignFieldHoldsWhatTheRecordHolds)
     EXPECT_EQ(console->callsign(), ",W101-105;110-115");
     console->setFieldText(ConsoleField::Callsign, "," + std::string(200, 'W'));
     EXPECT_EQ(console->callsign().size(), ConsoleWindow::kCommandLimit);
+    // So may a rig command, pasted with its ";" or typed with a rig prefix.
+    console->setFieldText(ConsoleField::Callsign, "FA00007012000;");
+    EXPECT_EQ(console->callsign(), "FA00007012000;");
+    console->setFieldText(ConsoleField::Callsign, "KFA0000701200");
+    type("0");
+    EXPECT_EQ(console->callsign(), "KFA00007012000");
 }
 
 TEST_F(ConsoleEntry, ReportFieldsTakeOnlyDigits)

@@ -34,7 +34,7 @@ TEST_F(ConvertTest, ConvertsEveryReadableFormatToEveryKind)
     EXPECT_EQ(TempDir::read(path("back.all")), readFixture("golden.all"));
     EXPECT_NE(out.str().find("6 QSO"), std::string::npos) << out.str();
 
-    for (int kind : {1, 2, 3, 5, 6, 7, 8, 9, 10}) {
+    for (int kind : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11}) {
         std::string target = path("k" + std::to_string(kind) + ".out");
         // The binary log keeps every field the exports write.
         ASSERT_EQ(run({zlo, target, "--kind", std::to_string(kind), "--callsign", "JA1ZLO",
@@ -68,6 +68,34 @@ TEST_F(ConvertTest, ReadsCabrilloAndDosText)
     std::string txt = write("in.txt", readFixture("golden.txt"));
     ASSERT_EQ(run({txt, path("d.txt")}), kConvertOk) << err.str();
     EXPECT_EQ(TempDir::read(path("d.txt")), readFixture("golden.txt"));
+}
+
+TEST_F(ConvertTest, AdifByExtensionOrKindAndBack)
+{
+    fillGolden(*doc);
+    std::string zlo = write("in.zlo", doc->binaryLogBytes());
+    for (const char* name : {"out.adi", "out.ADIF"}) {
+        ASSERT_EQ(run({zlo, path(name)}), kConvertOk) << err.str();
+        std::string adif = TempDir::read(path(name));
+        EXPECT_NE(adif.find("<PROGRAMID:5>Hanto"), std::string::npos) << name;
+        EXPECT_NE(out.str().find("(ADIFﾌｧｲﾙ)"), std::string::npos) << out.str();
+    }
+    ASSERT_EQ(run({zlo, path("k11.out"), "--kind", "11"}), kConvertOk) << err.str();
+    EXPECT_NE(TempDir::read(path("k11.out")).find("<CALL:8>JA1ABC/1"), std::string::npos);
+
+    // An ADIF file converts into the other kinds: Japan time again, as exported.
+    ASSERT_EQ(run({path("out.adi"), path("back.all")}), kConvertOk) << err.str();
+    auto back = newDoc();
+    ASSERT_TRUE(back->load(path("back.all"), LoadMode::Open));
+    ASSERT_EQ(back->count(), doc->count());
+    for (std::size_t i = 0; i < doc->count(); ++i) {
+        EXPECT_EQ(back->qso(i).callsign, doc->qso(i).callsign);
+        EXPECT_EQ(back->qso(i).time, doc->qso(i).time);
+        EXPECT_EQ(back->qso(i).band, doc->qso(i).band);
+    }
+
+    run({});
+    EXPECT_NE(err.str().find("11 ADI (ADIF)"), std::string::npos) << err.str();
 }
 
 TEST_F(ConvertTest, FailuresExitNonZeroWithTheMessage)

@@ -34,6 +34,7 @@ TEST_F(FormatsTest, SaveDialogOfEachKindAndTheDocumentTakesTheName)
         {3, "zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT"},       {6, "zLogｽｰﾊﾟｰﾁｪｯｸ用ﾌｧｲﾙ", "SPC"},
         {7, "Turbo HAMLOG用 CSVﾌｧｲﾙ", "TXT"},      {8, "Turbo HAMLOG用 CSVﾌｧｲﾙ", "TXT"},
         {9, "Turbo HAMLOG用 CSVﾌｧｲﾙ", "TXT"},      {10, "ログ太郎のパパv8用 CSVﾌｧｲﾙ", "CSV"},
+        {11, "ADIFﾌｧｲﾙ", "ADI"},
     };
     fillGolden(*doc);
     doc->setFileName(path("contest.zlo"));
@@ -125,16 +126,23 @@ TEST_F(FormatsTest, CabrilloDialogComesFirst)
 
 TEST(ExportKinds, TableAndExtensions)
 {
-    ASSERT_EQ(kExportKinds.size(), 9u);
+    ASSERT_EQ(kExportKinds.size(), 10u);
     EXPECT_STREQ(kExportKinds[0].menuText, "zLog for Windowsﾊﾞｲﾅﾘファイル(&Z)");
     EXPECT_STREQ(exportKindInfo(10)->menuText, "ログ太郎のパパv8用 CSVﾌｧｲﾙ (&P)");
+    EXPECT_STREQ(exportKindInfo(11)->menuText, "ADIFﾌｧｲﾙ(&D)");
     EXPECT_EQ(exportKindInfo(4), nullptr);
     const std::pair<const char*, int> names[] = {{"a.zlo", 1}, {"a.ALL", 2}, {"a.txt", 3},
-                                                 {"a.Cbr", 5}, {"a.spc", 6}, {"a.csv", 10}};
+                                                 {"a.Cbr", 5}, {"a.spc", 6}, {"a.csv", 10},
+                                                 {"a.adi", 11}, {"a.ADIF", 11}};
     for (auto [name, kind] : names)
         EXPECT_EQ(exportKindForExtension(name), kind) << name;
     EXPECT_FALSE(exportKindForExtension("a.doc"));
     EXPECT_FALSE(exportKindForExtension("noextension"));
+    EXPECT_FALSE(exportKindForExtension("a.adx"));
+    // The export submenu has one entry per kind, in the table's order.
+    ASSERT_EQ(kExportMenu.size(), kExportKinds.size());
+    for (std::size_t i = 0; i < kExportKinds.size(); ++i)
+        EXPECT_STREQ(kExportMenu[i].text, kExportKinds[i].menuText);
     EXPECT_STREQ(kListOutputMenu[0].text, "Cabrilloフォーマットファイル(&C)");
     EXPECT_EQ(kOutputSettingsMenu[3].run, nullptr);
 }

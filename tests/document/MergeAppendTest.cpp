@@ -172,7 +172,8 @@ TEST_F(MergeTest, MergesEveryReadableFormat)
 {
     auto src = newDoc();
     fillGolden(*src);
-    for (int kind : {kExportZlogBinary, kExportZlogWinText, kExportZlogDosText, kExportCabrillo}) {
+    for (int kind : {kExportZlogBinary, kExportZlogWinText, kExportZlogDosText, kExportCabrillo,
+                     kExportAdif}) {
         std::string file = write("src" + std::to_string(kind) + ".x", exportBytes(*src, kind));
         doc = newDoc();
         host.fileAnswers.push_back(file);
@@ -180,6 +181,45 @@ TEST_F(MergeTest, MergesEveryReadableFormat)
         host.fileAnswers.push_back(file);
         EXPECT_EQ(mergeLog(*doc), 0) << kind;
     }
+}
+
+TEST_F(MergeTest, UnreadableAdifRecordsAreSkippedAndCountedInEveryMode)
+{
+    const std::string file = write(
+        "other.adi",
+        "From another logger\n<EOH>\n"
+        "<CALL:6>JA1ABC<QSO_DATE:8>20051103<TIME_ON:4>1230<BAND:3>40m<MODE:2>CW<EOR>\n"
+        "<CALL:6>JA1XYZ<BAND:3>40m<EOR>\n"                               // no date and time
+        "<QSO_DATE:8>20051103<TIME_ON:4>1231<EOR>\n"                     // no call
+        "<CALL:6>JA1DEF<QSO_DATE:8>20051103<TIME_ON:4>1232<COMMENT:900>x<EOR>\n"   // damaged
+        "<call:6>JA1GHI<qso_date:8>20051103<time_on:6>123300<freq:5>7.012<eor>\n");
+    const std::string skipped = "3個のレコードはコールサインか日時がないか壊れているため読み飛ばしました。";
+    // The open dialogs offer ADIF files by name too.
+    EXPECT_NE(openLogFilter().find("|ADIFﾌｧｲﾙ (*.ADI;*.ADIF)|*.ADI;*.ADIF|すべてのﾌｧｲﾙ"),
+              std::string::npos);
+
+    fillDoc({qsoAt("JA1CCC", 2300), qsoAt("JA1AAA", 2100)});
+    host.fileAnswers.push_back(file);
+    EXPECT_EQ(mergeLog(*doc), 2);
+    EXPECT_EQ(host.messageTexts(),
+              (std::vector<std::string>{kSortQuestion, skipped, mergedMessage(2)}));
+    // In time order after the merge: 12:30 UTC is 21:30 in Japan.
+    EXPECT_EQ(calls(), (std::vector<std::string>{"JA1AAA", "JA1ABC", "JA1GHI", "JA1CCC"}));
+    EXPECT_EQ(doc->qso(1).time, qsoAt("JA1ABC", 2130).time);
+    EXPECT_EQ(doc->qso(2).bandText(), "7");
+
+    host.messages.clear();
+    host.fileAnswers.push_back(file);
+    doc->appendLog();
+    EXPECT_EQ(doc->count(), 6u);
+    EXPECT_EQ(host.messageTexts(), std::vector<std::string>{skipped});
+
+    host.messages.clear();
+    ASSERT_TRUE(doc->load(file, LoadMode::Open));
+    EXPECT_EQ(doc->count(), 2u);
+    EXPECT_EQ(host.messageTexts(),
+              (std::vector<std::string>{"既存データは失われます。続けますか?", skipped}));
+    EXPECT_FALSE(doc->isModified());
 }
 
 TEST_F(MergeTest, ResultEqualsTheOneByOneRule)

@@ -156,6 +156,31 @@ TEST_F(FormatsTest, CabrilloRoundTrip)
     EXPECT_EQ(back->header.contestName, "JIDX-CW");
 }
 
+TEST_F(FormatsTest, Cabrillo3ImportsExactlyLike2)
+{
+    // Current loggers write 3.0; its QSO lines are those of 2.0. Header lines
+    // only 3.0 has (CATEGORY-OPERATOR and the like) are skipped like every
+    // other line that is not a QSO.
+    std::string v2 = readFixture("golden.cbr");
+    const std::string head = "START-OF-LOG: 2.0";
+    ASSERT_TRUE(v2.starts_with(head));
+    std::string v3 = "START-OF-LOG: 3.0" + v2.substr(head.size());
+    v3.insert(v3.find("QSO:"), "CATEGORY-OPERATOR: SINGLE-OP\r\nCLUB: JARL\r\nSOAPBOX: hi\r\n");
+    for (LoadMode mode : {LoadMode::Open, LoadMode::Append}) {
+        auto a = newDoc();
+        auto b = newDoc();
+        ASSERT_TRUE(a->load(write("v2.log", v2), mode));
+        ASSERT_TRUE(b->load(write("v3.log", v3), mode));
+        ASSERT_EQ(a->count(), 6u);
+        ASSERT_EQ(b->count(), a->count());
+        for (std::size_t i = 0; i < a->count(); ++i)
+            EXPECT_EQ(b->qso(i), a->qso(i)) << i;
+        EXPECT_EQ(b->header.stationCallsign, a->header.stationCallsign);
+        EXPECT_EQ(b->header.contestName, a->header.contestName);
+    }
+    EXPECT_TRUE(host.messages.empty()) << host.lastMessage();
+}
+
 TEST(Readers, WindowsTextLineFields)
 {
     std::string line = "2005/11/03 21:35 JH1XYZ       59  10M     59  100110M 100110AB    144  "
@@ -221,6 +246,10 @@ TEST(Readers, CabrilloBandsAndModes)
         {"50", "50"},    {"144", "144"},  {"431.9", "144"}, {"432", "430"},  {"1800", "1.9"},
         {"3500", "3.5"}, {"6999", "3.5"}, {"7000", "7"},    {"10100", "10"}, {"14000", "14"},
         {"18068", "18"}, {"21000", "21"}, {"24890", "24"},  {"28000", "28"}, {"29999", "28"},
+        // Cabrillo 3.0: microwave band names and VHF and up in kHz.
+        {"1.2G", "1200"}, {"2.3G", "2400"}, {"5.7g", "5600"}, {"10G", "10G"},
+        {"50125", "50"}, {"144200", "144"}, {"433020", "430"}, {"1294500", "1200"},
+        {"2400100", "2400"}, {"5760100", "5600"}, {"10368100", "10G"}, {"35000", "28"},
     };
     for (const auto& c : cases) {
         std::string line = std::string("QSO: ") + c.frequency +
@@ -228,6 +257,9 @@ TEST(Readers, CabrilloBandsAndModes)
         auto q = parseCabrilloQsoLine(line);
         ASSERT_TRUE(q) << line;
         EXPECT_EQ(q->bandText(), c.band) << c.frequency;
+        EXPECT_EQ(q->modeText(), "CW") << c.frequency;
+        EXPECT_EQ(q->callsign, "JA1ABC") << c.frequency;
+        EXPECT_EQ(q->receivedNumber, "1005H") << c.frequency;
     }
     const std::pair<const char*, const char*> modes[] = {
         {"CW", "CW"}, {"PH", "SSB"}, {"FM", "FM"}, {"RY", "RTTY"}, {"DG", "Other"}, {"cw", "Other"}};

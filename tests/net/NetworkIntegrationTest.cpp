@@ -169,6 +169,7 @@ TEST_F(Group, LeavingShowsByeAndTheSlotIsGivenAgain)
     EXPECT_TRUE(std::any_of(pane.begin(), pane.end(),
                             [](const std::string& l) { return l.find("Disconnect: ") != std::string::npos; }));
     EXPECT_FALSE(stations[2]->frame->reconnectPending());   // the operator's own choice
+    ASSERT_TRUE(run([&] { return stations[0]->server->userCount() == 2; }));
     stations[2]->connectTo(port);
     ASSERT_TRUE(run([&] { return stations[2]->client->ownUserNumber() >= 0; }));
     EXPECT_EQ(stations[2]->client->ownUserNumber(), leaving);

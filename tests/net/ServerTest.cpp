@@ -59,6 +59,16 @@ protected:
         // Earlier users see nothing of the newcomer until it speaks.
         return c;
     }
+    // The next line other than a member listing: a greeting lists whoever has
+    // logged in by the time it is built, which may be a later user too.
+    static std::optional<std::string> next(RawClient& c, int ms = 2000)
+    {
+        for (;;) {
+            auto line = c.readLine(ms);
+            if (!line || !line->starts_with("i MBR "))
+                return line;
+        }
+    }
     bool waitFor(const std::function<bool()>& done, int ms = 3000)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -101,10 +111,10 @@ TEST_F(Server, RelaysToEveryoneWithTheSendersNumber)
         users.push_back(join("OP" + std::to_string(i)));
     ASSERT_TRUE(users[2]->send("T: 7 OP2 > hello all\r\n"));
     for (auto& u : users)
-        EXPECT_EQ(u->readLine(), "2 T: 7 OP2 > hello all\r\n");
+        EXPECT_EQ(next(*u), "2 T: 7 OP2 > hello all\r\n");
     ASSERT_TRUE(users[0]->send("I: 2\t7.012.34\tCW\tsp\tOP0\t12:01\t10.0.0.0\r\n"));
     for (auto& u : users)
-        EXPECT_EQ(u->readLine(), "0 I: 2\t7.012.34\tCW\tsp\tOP0\t12:01\t10.0.0.0\r\n");
+        EXPECT_EQ(next(*u), "0 I: 2\t7.012.34\tCW\tsp\tOP0\t12:01\t10.0.0.0\r\n");
     // A newcomer's member list holds the latest status, not the login line.
     auto late = std::make_unique<RawClient>();
     ASSERT_TRUE(late->connect(port));
@@ -126,11 +136,11 @@ TEST_F(Server, DirectedRecordsGoToOneUserWhole)
     EXPECT_EQ(m->lParam, 0);
     const std::string record = "1131085800,JA1ABC,599,10M,599,13M,13,1,,0,1,0,2,1,0,Taro Yamada,memo with blanks, commas";
     ASSERT_TRUE(serverStation->send("Q2: 0 " + record + "\r\n"));
-    EXPECT_EQ(asking->readLine(), "0 Q: " + record + "\r\n");
+    EXPECT_EQ(next(*asking), "0 Q: " + record + "\r\n");
     ASSERT_TRUE(serverStation->send("T: done\r\n"));
-    EXPECT_EQ(serverStation->readLine(), "1 T: done\r\n");   // nothing directed came back to the sender
+    EXPECT_EQ(next(*serverStation), "1 T: done\r\n");   // nothing directed came back to the sender
     ASSERT_TRUE(serverStation->send("Q2: 17 " + record + "\r\n"));   // a free slot: dropped
-    EXPECT_EQ(asking->readLine(), "1 T: done\r\n");
+    EXPECT_EQ(next(*asking), "1 T: done\r\n");
 }
 
 TEST_F(Server, ByeEndsTheUserAndTheSlotIsReused)
@@ -138,9 +148,9 @@ TEST_F(Server, ByeEndsTheUserAndTheSlotIsReused)
     auto a = join("OP0");
     auto b = join("OP1");
     ASSERT_TRUE(a->send("I: BYE\r\n"));
-    EXPECT_EQ(a->readLine(), "i END\r\n");
+    EXPECT_EQ(next(*a), "i END\r\n");
     EXPECT_TRUE(a->waitClosed());
-    EXPECT_EQ(b->readLine(), "i BYE 0\r\n");
+    EXPECT_EQ(next(*b), "i BYE 0\r\n");
     ASSERT_TRUE(waitFor([&] { return server.userCount() == 1; }));
     RawClient again;
     ASSERT_TRUE(again.connect(port));
@@ -163,7 +173,7 @@ TEST_F(Server, TheTwentyFirstGetsErr)
     EXPECT_EQ(server.userCount(), RelayServer::kSlots);
     EXPECT_TRUE(waitFor([&] { return readFile(server.serverLogPath()).find("refused.") != std::string::npos; }));
     ASSERT_TRUE(users[19]->send("T: still here\r\n"));
-    EXPECT_EQ(users[0]->readLine(), "19 T: still here\r\n");
+    EXPECT_EQ(next(*users[0]), "19 T: still here\r\n");
 }
 
 TEST_F(Server, HostileInputLeavesOthersUndisturbed)
@@ -175,13 +185,13 @@ TEST_F(Server, HostileInputLeavesOthersUndisturbed)
     junk += std::string("NUL\0in the middle\r\n", 19);
     junk += "\r\n\r\n   \r\nZZ: unknown\r\n";
     ASSERT_TRUE(bad->send(junk));
-    EXPECT_EQ(good->readLine(), std::string("1 NUL\0in the middle\r\n", 21));
-    EXPECT_EQ(good->readLine(), "1 ZZ: unknown\r\n");
+    EXPECT_EQ(next(*good), std::string("1 NUL\0in the middle\r\n", 21));
+    EXPECT_EQ(next(*good), "1 ZZ: unknown\r\n");
     ASSERT_TRUE(bad->send("Q: half a li"));
     bad->close();   // vanishes mid-line
-    EXPECT_EQ(good->readLine(), "i BYE 1\r\n");
+    EXPECT_EQ(next(*good), "i BYE 1\r\n");
     ASSERT_TRUE(good->send("T: alive\r\n"));
-    EXPECT_EQ(good->readLine(), "0 T: alive\r\n");
+    EXPECT_EQ(next(*good), "0 T: alive\r\n");
     const std::string userLog = readFile(server.userLogPath());
     EXPECT_NE(userLog.find("line over 65536 bytes dropped"), std::string::npos);
     EXPECT_NE(userLog.find("unfinished line dropped"), std::string::npos);
@@ -202,7 +212,7 @@ TEST_F(Server, AStalledUserIsDroppedAndTheOthersGoOn)
     bool byeHeard = false;
     std::thread reader([&] {
         while (heard < 4000) {
-            auto got = listener->readLine(5000);
+            auto got = next(*listener, 5000);
             if (got && *got == "i BYE 0\r\n") {
                 byeHeard = true;
                 continue;
@@ -218,7 +228,7 @@ TEST_F(Server, AStalledUserIsDroppedAndTheOthersGoOn)
     std::thread writer([&] { talker->send(burst); });
     std::thread drain([&] {
         for (int i = 0; i < 4000; ++i)
-            if (!talker->readLine(5000))
+            if (!next(*talker, 5000))
                 break;
     });
     writer.join();
@@ -231,7 +241,7 @@ TEST_F(Server, AStalledUserIsDroppedAndTheOthersGoOn)
         return readFile(server.userLogPath()).find("output backlog over 262144 bytes, user dropped") != std::string::npos;
     }));
     ASSERT_TRUE(talker->send("T: after\r\n"));
-    EXPECT_EQ(listener->readLine(), "1 T: after\r\n");
+    EXPECT_EQ(next(*listener), "1 T: after\r\n");
 }
 
 TEST_F(Server, StoppingNeverWaitsForUsers)
@@ -245,7 +255,7 @@ TEST_F(Server, StoppingNeverWaitsForUsers)
     server.shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
     EXPECT_FALSE(server.isRunning());
-    EXPECT_EQ(reading->readLine(), "i END\r\n");
+    EXPECT_EQ(next(*reading), "i END\r\n");
     EXPECT_TRUE(reading->waitClosed());
     EXPECT_TRUE(silent.waitClosed());
     EXPECT_EQ(server.userCount(), 0);

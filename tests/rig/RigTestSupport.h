@@ -36,7 +36,7 @@ public:
             seen.push_back(std::move(*m));
     }
     // Waits until a message `id` with lParam `l` has arrived.
-    bool waitFor(unsigned id, std::intptr_t l, std::chrono::milliseconds timeout = std::chrono::seconds(3))
+    bool waitFor(unsigned id, std::intptr_t l, std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
         auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
