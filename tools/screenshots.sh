@@ -16,7 +16,8 @@ mkdir -p "$out"
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 100))
 cleanup() {
-  [ -n "${hanto_pid:-}" ] && kill "$hanto_pid" 2> /dev/null || true
+  # The program saves its settings and logs as it ends: let it finish first.
+  [ -n "${hanto_pid:-}" ] && kill "$hanto_pid" 2> /dev/null && wait "$hanto_pid" 2> /dev/null || true
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2> /dev/null || true
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2> /dev/null || true
   rm -rf "$work"
