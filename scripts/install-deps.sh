@@ -8,8 +8,9 @@ packages=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libhidapi-dev portaudio19-dev libsndfile1-dev
-  xvfb xauth fonts-ipafont-gothic openbox xdotool wmctrl
+  xvfb xauth fonts-ipafont-gothic openbox xdotool wmctrl imagemagick
   libhamlib-utils
+  qt6-translations-l10n desktop-file-utils shared-mime-info libxml2-utils
 )
 
 missing=()

@@ -22,6 +22,26 @@ void fillList(RowListWindow* view, const Model& model)
     view->setStatus(model.status);
 }
 
+// The multiplier rows under their band titles; the worked-on-this-band flag
+// at the end of a row reads as a mark rather than a bare 0 or 1.
+std::vector<std::string> multiplierRowsShown(const MultiplierWindow& multi)
+{
+    std::vector<std::string> shown;
+    shown.reserve(multi.rows.size() + 1);
+    shown.push_back(multi.header);
+    for (const auto& row : multi.rows) {
+        std::string line = row;
+        if (line.size() >= 2 && line[line.size() - 2] == '\t') {
+            const bool worked = line.back() == '1';
+            line.pop_back();
+            if (worked)
+                line += "済";
+        }
+        shown.push_back(std::move(line));
+    }
+    return shown;
+}
+
 } // namespace
 
 // A window with a view of its own: its keys go to the frame like the lists'
@@ -89,7 +109,7 @@ void AssistantWindowSet::render()
     console_->render();
     list(kWindowScore)->setRows(frame_.scoreWindow().rows, true);
     const auto& multi = frame_.multiplierWindow();
-    list(kWindowMulti)->setRows(multi.rows);
+    list(kWindowMulti)->setRows(multiplierRowsShown(multi), true);
     list(kWindowMulti)->setStatus(multi.status);
     list(kWindowMulti)->selectRow(multi.selectedRow, multi.topRow);
     fillList(list(kWindowPartial), frame_.partialWindow());

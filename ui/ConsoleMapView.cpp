@@ -56,37 +56,69 @@ void floodFill(QImage& image, QPoint seed, QRgb colour)
     }
 }
 
-ConsoleMapView::ConsoleMapView(const ConsoleMap& map, QWidget* parent) : QWidget(parent), map_(map)
+namespace {
+
+bool touchesEdge(const QImage& image, QRgb colour)
 {
-    setMinimumHeight(80);
+    const int w = image.width();
+    const int h = image.height();
+    for (int x = 0; x < w; ++x)
+        if (image.pixel(x, 0) == colour || image.pixel(x, h - 1) == colour)
+            return true;
+    for (int y = 0; y < h; ++y)
+        if (image.pixel(0, y) == colour || image.pixel(w - 1, y) == colour)
+            return true;
+    return false;
 }
 
-QImage ConsoleMapView::render(QSize size) const
+} // namespace
+
+QImage renderConsoleMap(const ConsoleMap& map, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (!map_.hasOutline() || size.isEmpty())
+    if (!map.hasOutline() || size.isEmpty())
         return image;
+    // The largest rectangle of the map's proportions that fits, centred.
+    QSize fitted = QSize(map.maxX, map.maxY).scaled(size, Qt::KeepAspectRatio);
+    if (fitted.isEmpty())
+        return image;
+    const QPoint offset((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2);
+    auto place = [&](MapPoint p) {
+        MapPoint s = map.scale(p, fitted.width() - 1, fitted.height() - 1);
+        return QPoint(s.x, s.y) + offset;
+    };
     {
         QPainter painter(&image);
         painter.setPen(QPen(Qt::black, 1));
-        for (const auto& line : map_.polylines()) {
+        for (const auto& line : map.polylines()) {
             QPolygon polygon;
-            for (const MapPoint& p : line) {
-                MapPoint s = map_.scale(p, size.width(), size.height());
-                polygon << QPoint(s.x, s.y);
-            }
+            for (const MapPoint& p : line)
+                polygon << place(p);
             painter.drawPolyline(polygon);
         }
     }
     const QRgb fill = qRgb((ConsoleWindow::kWorkedAreaFill >> 16) & 0xFF,
                            (ConsoleWindow::kWorkedAreaFill >> 8) & 0xFF,
                            ConsoleWindow::kWorkedAreaFill & 0xFF);
-    for (const MapPoint& p : map_.fillPoints()) {
-        MapPoint s = map_.scale(p, size.width(), size.height());
-        floodFill(image, QPoint(s.x, s.y), fill);
+    for (const MapPoint& p : map.fillPoints()) {
+        QPoint seed = place(p);
+        // At a small size a centre can land on the outline itself; filling from
+        // there would paint every connected line, so such an area stays white.
+        if (!image.rect().contains(seed) || image.pixel(seed) != qRgb(255, 255, 255))
+            continue;
+        // A centre that rounds into the sea would paint the sea: a fill that
+        // reaches the picture's edge is taken back.
+        const QRgb probe = qRgb(254, 254, 254);
+        floodFill(image, seed, probe);
+        floodFill(image, seed, touchesEdge(image, probe) ? qRgb(255, 255, 255) : fill);
     }
     return image;
+}
+
+ConsoleMapView::ConsoleMapView(const ConsoleMap& map, QWidget* parent) : QWidget(parent), map_(map)
+{
+    setMinimumHeight(80);
 }
 
 void ConsoleMapView::refresh()
@@ -102,7 +134,7 @@ void ConsoleMapView::refresh()
 QImage ConsoleMapView::picture()
 {
     if (cache_.size() != size())
-        cache_ = render(size());
+        cache_ = renderConsoleMap(map_, size());
     return cache_;
 }
 

@@ -27,8 +27,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QImage render(QSize size) const;
-
     const ConsoleMap& map_;
     QImage cache_;
     std::vector<std::pair<int, int>> drawnFill_;
@@ -36,5 +34,10 @@ private:
 
 // Fills the region of `image` around `seed` that has the seed's colour.
 void floodFill(QImage& image, QPoint seed, QRgb colour);
+
+// The map drawn into an image of this size: white, the outline in black, worked
+// areas filled. The map keeps its shape (centred, letterboxed) so Japan does not
+// turn into a strip in a wide console.
+QImage renderConsoleMap(const ConsoleMap& map, QSize size);
 
 } // namespace hanto::ui

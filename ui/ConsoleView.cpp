@@ -1,5 +1,7 @@
 #include "ConsoleView.h"
 
+#include <algorithm>
+
 #include "ConsoleMapView.h"
 #include "KeyTranslation.h"
 #include "Utf.h"
@@ -123,8 +125,22 @@ ConsoleView::ConsoleView(ConsoleWindow& console, QWidget* parent)
         if (!rendering_)
             console_.selectOperator(index);
     });
+    // Widths from the font, so the longest usual entries show whole: a portable
+    // call, a power-letter number, a 20-character memo in kanji.
+    auto fit = [](QLineEdit* e, const QString& sample) {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(sample) + 16);
+    };
+    fit(call, QStringLiteral("JA1ABC/1W"));
+    fit(number, QStringLiteral("10000MW"));
+    fit(recvRst, QStringLiteral("5999"));
+    fit(sentRst, QStringLiteral("5999"));
+    fit(memo, QString(20, QChar(0x6F22)));
+    operatorBox_->setMinimumWidth(operatorBox_->fontMetrics().horizontalAdvance(QStringLiteral("JA1ABCDEFG")) + 40);
+    const int paneWidth = std::max(50, panes_[0]->fontMetrics().horizontalAdvance(QStringLiteral("1200MHz")) + 12);
+    for (auto* pane : panes_)
+        pane->setFixedWidth(paneWidth);
     console_.onChanged = [this] { render(); };
-    resize(360, 150);
+    resize(std::max(620, sizeHint().width()), 300);
     render();
 }
 

@@ -1,5 +1,8 @@
 #include "LogView.h"
 
+#include <algorithm>
+#include <array>
+
 #include "LogTableModel.h"
 #include "platform/Settings.h"
 #include "document/CHantoDoc.h"
@@ -11,6 +14,10 @@
 #include "document/LogViewCommands.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -31,6 +38,9 @@ LogView::LogView(CHantoDoc& doc, Settings& settings, QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setShowGrid(true);
+    // Log files dropped from the file manager open here.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
@@ -41,9 +51,25 @@ LogView::LogView(CHantoDoc& doc, Settings& settings, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     auto widths = parseColumnWidths(settings_.getString("Window", "Label", defaultColumnWidths()));
     for (int c = 0; c < kLogColumnCount; ++c)
-        setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+        setColumnWidth(c, std::max(widths[static_cast<std::size_t>(c)], neededColumnWidth(c)));
     observerId_ = doc_.addObserver([this](int) { refresh(); });
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex&) { editFocused(); });
+}
+
+int LogView::neededColumnWidth(int column) const
+{
+    // A typical widest cell of each column; the memo keeps its stored width.
+    static const std::array<const char*, kLogColumnCount> samples = {
+        "99999", "12/31", "2359", "JA1ABC/1", "599", "10000M", "599", "10000M", "10000", "*",
+        "10000", "*", "1200", "RTTY", "H", "99", "99", "JA1ABC", ""};
+    const QFontMetrics header = horizontalHeader()->fontMetrics();
+    // The title plus the room the style gives the sort arrow and the margins.
+    const int title = header.horizontalAdvance(
+                          QString::fromUtf8(kLogColumns[static_cast<std::size_t>(column)].title.data(),
+                                            static_cast<int>(kLogColumns[static_cast<std::size_t>(column)].title.size()))) +
+                      24;
+    const int cell = fontMetrics().horizontalAdvance(QString::fromLatin1(samples[static_cast<std::size_t>(column)])) + 12;
+    return std::max(title, cell);
 }
 
 LogView::~LogView()
@@ -167,6 +193,52 @@ void LogView::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QString::fromUtf8("選択範囲変更(&R)..."), this, &LogView::bulkChangeSelected);
     menu.addAction(QString::fromUtf8("削除(&D)"), this, &LogView::deleteSelected);
     menu.exec(event->globalPos());
+}
+
+namespace {
+
+// Local files only: a link dragged from a browser is not a log.
+std::vector<std::string> droppedFiles(const QMimeData* data)
+{
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
+} // namespace
+
+void LogView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedFiles(event->mimeData()).empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void LogView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (droppedFiles(event->mimeData()).empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void LogView::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> files = droppedFiles(event->mimeData());
+    if (files.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (auto opened = dropFiles(doc_, files); opened && fileOpened)
+        fileOpened(*opened);
 }
 
 } // namespace hanto::ui

@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace hanto {
@@ -25,6 +27,8 @@ public:
     // Re-reads the document: row count, selection cleared.
     void refresh();
     void saveColumnWidths();
+    // The width a column needs for its title and a typical cell in the current fonts.
+    int neededColumnWidth(int column) const;
 
     // The record commands of the Edit menu and the right-click menu.
     std::vector<int> selectedRows() const;
@@ -38,10 +42,15 @@ public:
     void chooseFont();
     // Selects one row, focuses it and scrolls it into view.
     void showRow(int row);
+    // Told of a log opened by dropping its file on the list.
+    std::function<void(const std::string&)> fileOpened;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     CHantoDoc& doc_;

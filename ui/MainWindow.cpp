@@ -10,6 +10,8 @@
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
 #include "platform/WindowGeometry.h"
+#include "platform/FirstStartLayout.h"
+#include "ConsoleView.h"
 #include "document/ContestData.h"
 #include "document/FormatMenus.h"
 #include "document/CHantoDoc.h"
@@ -19,11 +21,16 @@
 #include "log/SortOrders.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -32,6 +39,7 @@
 #include <QToolBar>
 
 #include <filesystem>
+#include <functional>
 
 namespace hanto::ui {
 namespace {
@@ -50,6 +58,24 @@ QAction* addItem(QMenu* menu, QObject* receiver, const char* text, Slot slot, QK
     QObject::connect(a, &QAction::triggered, receiver, slot);
     return a;
 }
+
+// Passes the key presses of one widget to a handler that may take them.
+class KeyHook : public QObject {
+public:
+    KeyHook(QObject* parent, std::function<bool(QKeyEvent*)> handler)
+        : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && handler_(static_cast<QKeyEvent*>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> handler_;
+};
 
 } // namespace
 
@@ -75,6 +101,10 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     logWindow_ = mdi_->addSubWindow(logView_, Qt::SubWindow | Qt::WindowTitleHint |
                                                   Qt::WindowMinMaxButtonsHint);
     logWindow_->showMaximized();
+    logView_->fileOpened = [this](const std::string& path) {
+        rememberRecent(path);
+        updateTitle();
+    };
     connect(logView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { sortByColumn(*doc_, column); });
 
@@ -136,8 +166,49 @@ void MainWindow::buildMenus()
     QMenu* window = menuBar()->addMenu(u("ウィンドウ(&W)"));
     addItem(window, this, "重ねて表示(&C)", [this] { mdi_->cascadeSubWindows(); });
     addItem(window, this, "並べて表示(&T)", [this] { mdi_->tileSubWindows(); });
+    buildHelpMenu();
+}
+
+void MainWindow::buildHelpMenu()
+{
     QMenu* help = menuBar()->addMenu(u("ヘルプ(&H)"));
     addItem(help, this, "ﾄﾋﾟｯｸの検索(&H)", [this] { frame_->help(); });
+    // Ctrl+H belongs to the window that has the keyboard: the console and the
+    // other windows open their own page, so the log list takes the key itself
+    // rather than through a shortcut that would reach the windows above it.
+    addItem(help, this, "作業中のウィンドウのヘルプ(&W)\tCtrl+H", [this] { helpOfActiveWindow(); });
+    logView_->installEventFilter(new KeyHook(logView_, [this](QKeyEvent* key) {
+        if (key->key() != Qt::Key_H || key->modifiers() != Qt::ControlModifier)
+            return false;
+        helpOfActiveWindow();
+        return true;
+    }));
+    help->addSeparator();
+    static const std::array<std::pair<const char*, const char*>, 4> pages = {{
+        {"ログ一覧(&L)", "logview.html"},
+        {"ファイルの読み込みと書き出し(&F)", "files.html"},
+        {"設定(&E)", "settings.html"},
+        {"運用の流れ(&O)", "operation.html"},
+    }};
+    for (const auto& [text, page] : pages)
+        addItem(help, this, text, [this, page = page] { host_.openHelp((paths_.manual() / page).string()); });
+    QMenu* windows = help->addMenu(u("ウィンドウ(&W)"));
+    for (const auto& info : kAssistantWindows)
+        addItem(windows, this, info.title,
+                [this, page = info.helpPage] { host_.openHelp((paths_.programFolder() / page).string()); });
+}
+
+void MainWindow::helpOfActiveWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    for (const auto& info : kAssistantWindows) {
+        if (active && assistants_ && active == assistants_->window(info.number)) {
+            host_.openHelp((paths_.programFolder() / info.helpPage).string());
+            return;
+        }
+    }
+    const char* page = settingsView_ && active == settingsView_->window() ? "settings.html" : "logview.html";
+    host_.openHelp((paths_.manual() / page).string());
 }
 
 void MainWindow::buildFileMenu()
@@ -358,9 +429,37 @@ void MainWindow::updateTitle()
 
 void MainWindow::restorePlacement()
 {
-    auto g = WindowGeometry::parse(settings_.getString("Window", "Main", "0,0,0,0,1"));
-    if (g && g->width() > 0 && g->height() > 0)
+    // Each window without a stored placement takes its place in the first-start
+    // layout; stored placements win from the second start on.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 740);
+    const FirstStartLayout layout =
+        firstStartLayout(ScreenArea{free.left(), free.top(), free.width(), free.height()});
+    auto g = WindowGeometry::parse(settings_.getString("Window", "Main", ""));
+    if (!g)
+        g = layout.main;
+    if (g->width() > 0 && g->height() > 0)
         setGeometry(g->left, g->top, g->width(), g->height());
+    for (int n = 0; n < kAssistantWindowCount; ++n) {
+        WindowState& w = frame_->window(n);
+        if (w.geometry)
+            continue;
+        w.geometry = layout.windows[static_cast<std::size_t>(n)];
+        w.visible = w.geometry->visible != 0;
+    }
+    assistants_->applyPlacements();
+    renderFrame();
+}
+
+void MainWindow::focusConsole()
+{
+    if (!frame_->window(kWindowConsole).visible)
+        return;
+    QWidget* console = assistants_->window(kWindowConsole);
+    console->raise();
+    console->activateWindow();
+    if (QLineEdit* call = assistants_->console()->edit(ConsoleField::Callsign))
+        call->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

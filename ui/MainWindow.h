@@ -52,6 +52,8 @@ public:
     std::vector<std::string> recentFiles() const { return recent_; }
     // Restores the placement saved under "Window"/"Main".
     void restorePlacement();
+    // Brings the console up with the keyboard in its callsign field.
+    void focusConsole();
     // Handles every message waiting in the frame's queue and redraws.
     void drainMessages();
     // Ends the program without questions (logout, shutdown, a signal): the log
@@ -73,6 +75,10 @@ private:
     void buildEditMenu();
     void buildViewMenu();
     void buildToolsMenu();
+    void buildHelpMenu();
+    // The page of the window the operator is working in (the log list when it is
+    // the main window itself).
+    void helpOfActiveWindow();
     void buildMemoryBar();
     void rememberRecent(const std::string& path);
     void rebuildRecentMenu();

@@ -1,16 +1,15 @@
 #include "QtHost.h"
 
+#include "HelpWindow.h"
 #include "Utf.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
-#include <QUrl>
 
 #include <chrono>
 
@@ -130,8 +129,15 @@ void QtHost::showNotice(const std::string& text)
 
 void QtHost::openHelp(const std::string& page)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fromUtf8(page)));
+    if (!help_)
+        help_ = new HelpWindow(parentWidget_);
+    help_->showPage(fromUtf8(page));
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
+
+HelpWindow* QtHost::helpWindow() const { return help_; }
 
 void QtHost::startTimer(int timerId, int periodMs, TimerClient* client)
 {

@@ -14,6 +14,8 @@
 class QTimer;
 class QSocketNotifier;
 
+namespace hanto::ui { class HelpWindow; }
+
 namespace hanto::ui {
 
 // Turns a dialog model into a Qt dialog, runs it, and copies the fields back on OK.
@@ -44,9 +46,12 @@ public:
 
     // "desc|pattern|desc|pattern||" as Qt name filters.
     static QString qtFilter(const std::string& filter);
+    // The help window, once a page was asked for.
+    HelpWindow* helpWindow() const;
 
 private:
     QPointer<QWidget> parentWidget_;
+    QPointer<HelpWindow> help_;
     std::map<std::string, DialogRunner> dialogs_;
     std::map<std::pair<int, TimerClient*>, QTimer*> timers_;
     struct Watch {

@@ -1,5 +1,7 @@
 #include "RowListWindow.h"
 
+#include <QRegularExpression>
+
 #include "KeyTranslation.h"
 
 #include <QCloseEvent>
@@ -65,10 +67,29 @@ void RowListWindow::setRows(const std::vector<std::string>& rows, bool firstRowI
         items.append(item);
     }
     list_->setColumnCount(columns);
+    // Counts line up on their last digit, under a title aligned the same way.
+    static const QRegularExpression number(QStringLiteral("^[0-9.,%]+$"));
+    std::vector<bool> numeric(static_cast<std::size_t>(columns), false);
+    for (QTreeWidgetItem* item : items)
+        for (int c = 1; c < item->columnCount(); ++c)
+            if (number.match(item->text(c)).hasMatch()) {
+                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+                numeric[static_cast<std::size_t>(c)] = true;
+            }
+    if (!list_->isHeaderHidden())
+        for (int c = 1; c < columns; ++c)
+            if (numeric[static_cast<std::size_t>(c)])
+                list_->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     list_->addTopLevelItems(items);
-    // Columns as wide as their texts, like the tab stops of a list box.
-    for (int c = 0; c + 1 < columns; ++c)
+    // Columns as wide as their texts, like the tab stops of a list box; under
+    // titles every column keeps a little air so the counts do not run together.
+    const bool titled = !list_->isHeaderHidden();
+    list_->header()->setStretchLastSection(!titled);
+    for (int c = 0; c + (titled ? 0 : 1) < columns; ++c) {
         list_->resizeColumnToContents(c);
+        if (titled)
+            list_->setColumnWidth(c, list_->columnWidth(c) + 10);
+    }
     list_->setUpdatesEnabled(true);
     updating_ = false;
     shown_ = std::move(body);

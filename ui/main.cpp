@@ -3,6 +3,7 @@
 #include "DocumentDialogViews.h"
 #include "MainWindow.h"
 #include "QtHost.h"
+#include "QtTranslations.h"
 #include "ToolDialogViews.h"
 #include "net/HeadlessServer.h"
 #include "platform/AppPaths.h"
@@ -10,6 +11,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -77,6 +79,7 @@ int main(int argc, char* argv[])
         return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hanto"));
+    hanto::ui::installQtTranslations(app);
 
     hanto::SingleInstance instance;
     QString serverName = QString::fromStdString(instance.serverName());
@@ -105,6 +108,8 @@ int main(int argc, char* argv[])
         QCoreApplication::quit();
     });
     window.show();
+    // The operator starts typing at once: the console comes up over the rest.
+    QTimer::singleShot(0, &window, [&window] { window.focusConsole(); });
 
     QLocalServer::removeServer(serverName);
     QLocalServer server;

@@ -199,10 +199,12 @@ void CMainFrame::refreshMultipliers()
 {
     if (!doc_)
         return;
-    if (multi_.refresh(doc_->tally, console_.band(), doc_->profile.datFile)) {
-        console_.map.applyWorked(multi_.mapWorked);
+    const bool mapChanged = multi_.refresh(doc_->tally, console_.band(), doc_->profile.datFile);
+    // The map's own flags follow every time: a map read after the flags were
+    // last changed would otherwise stay blank until the next change.
+    console_.map.applyWorked(multi_.mapWorked);
+    if (mapChanged)
         changed();
-    }
 }
 
 std::intptr_t CMainFrame::onMultiSelected(const Message&)

@@ -38,6 +38,11 @@ bool MultiplierWindow::refresh(const Tally& tally, int currentBand, std::string_
     rows.clear();
     selectedRow = -1;
     bool mapChanged = false;
+    header = "No.";
+    for (int b = 0; b < kBandCount; ++b)
+        if (tally.bandEnabled[b])
+            header += "\t" + std::string(kBandTexts[b]);
+    header += "\t名称\t\t当バンド";
     for (const auto& entry : tally.multipliers.entries()) {
         const MultiplierEntry& e = *entry;
         std::string row = text::fromCp932(e.code) + "\t";

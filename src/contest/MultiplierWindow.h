@@ -22,6 +22,9 @@ public:
     static constexpr int kMapLast = 119;
 
     std::vector<std::string> rows;
+    // Column titles of the rows (UTF-8): "No.", the enabled bands, the name,
+    // the second text and the current-band mark.
+    std::string header;
     std::string status;
     int selectedRow = -1;          // -1: nothing selected
     int topRow = 0;                // first visible row the view should scroll to

@@ -67,4 +67,17 @@ std::optional<int> findNext(CHantoDoc& doc, std::string_view textUtf8, int& next
     return std::nullopt;
 }
 
+std::optional<std::string> dropFiles(CHantoDoc& doc, const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return std::nullopt;
+    if (paths.size() > 1) {
+        doc.host().messageBox("複数ファイルは読み込めません。", Buttons::Ok, Icon::Warning);
+        return std::nullopt;
+    }
+    if (!doc.load(paths.front(), LoadMode::Open))
+        return std::nullopt;
+    return paths.front();
+}
+
 } // namespace hanto

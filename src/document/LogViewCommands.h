@@ -2,6 +2,7 @@
 // The record commands of the log window: edit, delete and find over the rows
 // the operator selected. Rows are 0-based positions in the log.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,5 +25,10 @@ std::optional<int> findCallsign(const CHantoDoc& doc, std::string_view text, int
 // The find dialog's search: the row found, or the message and nothing. `next`
 // is where the following search starts (after a miss: row 0 again).
 std::optional<int> findNext(CHantoDoc& doc, std::string_view textUtf8, int& next);
+
+// Files dropped on the log window: one is opened like File > Open (which asks
+// before replacing a log that holds QSOs); more than one is refused with
+// "複数ファイルは読み込めません。". Returns the file that was opened.
+std::optional<std::string> dropFiles(CHantoDoc& doc, const std::vector<std::string>& paths);
 
 } // namespace hanto

@@ -647,7 +647,7 @@ TEST(MainFrameStartUp, MissingMapIsReportedOnlyWhenItIsDrawn)
     Station shipped;
     shipped.start();
     EXPECT_TRUE(shipped.host.messages.empty());
-    EXPECT_EQ(shipped.console().map.areas.size(), 62u);
+    EXPECT_EQ(shipped.console().map.areas.size(), 48u);
 }
 
 } // namespace

@@ -155,25 +155,40 @@ TEST(ConsoleMap, AnyBytesAreReadWithoutHarm)
 
 TEST(ConsoleMap, ShippedMapCoversTheAllJaMultipliers)
 {
-    TempDir dir;
     ConsoleMap map;
     ASSERT_EQ(map.load(std::filesystem::path(HANTO_SOURCE_DIR) / "dat" / "map.dat"), std::nullopt);
-    EXPECT_EQ(map.areas.size(), 62u);   // the first record and 61 areas
+    // The first record, Hokkaido (one shape in the outline data, never coloured)
+    // and the 46 prefectures 02-47.
+    EXPECT_EQ(map.areas.size(), 48u);
     EXPECT_TRUE(map.hasOutline());
     std::array<bool, ConsoleMap::kWorkedFlags> worked{};
     worked[10] = worked[101] = worked[48] = true;
     map.applyWorked(worked);
-    EXPECT_EQ(map.fillPoints().size(), 3u);
-    // Every centre lies inside its own square of the outline.
+    // Tokyo only: Hokkaido's districts and Ogasawara have no area of their own.
+    const MapArea* tokyo = nullptr;
+    for (const auto& a : map.areas)
+        if (a.number == 10)
+            tokyo = &a;
+    ASSERT_NE(tokyo, nullptr);
+    EXPECT_FALSE(map.fillPoints().empty());
+    for (const MapPoint& p : map.fillPoints())
+        EXPECT_TRUE(p == tokyo->centre || p == tokyo->extraCentre) << p.x << "," << p.y;
+    // Every centre lies inside some ring of the outline (an odd number of crossings).
     auto lines = map.polylines();
-    ASSERT_EQ(lines.size(), 61u);
     for (std::size_t i = 1; i < map.areas.size(); ++i) {
         const MapPoint c = map.areas[i].centre;
-        int inside = 0;
-        for (const auto& square : lines)
-            if (c.x > square[0].x && c.x < square[2].x && c.y > square[0].y && c.y < square[2].y)
-                ++inside;
-        EXPECT_EQ(inside, 1) << map.areas[i].number;
+        bool insideAny = false;
+        for (const auto& ring : lines) {
+            bool in = false;
+            for (std::size_t k = 0, j = ring.size() - 1; k < ring.size(); j = k++) {
+                const MapPoint a = ring[k], b = ring[j];
+                if ((a.y > c.y) != (b.y > c.y) &&
+                    c.x < a.x + static_cast<double>(c.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                    in = !in;
+            }
+            insideAny = insideAny || in;
+        }
+        EXPECT_TRUE(insideAny) << map.areas[i].number;
     }
 }
 

@@ -23,7 +23,6 @@ namespace {
 // title is its clock once the contest start-up has run.
 const char* kMainTitle = " - Hanto - \\[";
 const char* kConsoleTitle = "^[0-9]{4}/[0-9]{2}/[0-9]{2} ";
-const char* kCheckMultiTitle = "^6\\) ";
 const char* kKeyingTitle = "^7\\) ";
 
 class Desktop : public ::testing::Test {
@@ -91,13 +90,14 @@ std::unique_ptr<DesktopSession> Desktop::desktop_;
 TEST_F(Desktop, WindowManagerCloseEndsTheProgramWithToolWindowsOpen)
 {
     ASSERT_TRUE(hanto_->activate(mainWindow_));
-    ASSERT_TRUE(hanto_->key("ctrl+6"));
-    ASSERT_TRUE(hanto_->waitForWindow(kCheckMultiTitle, 5s)) << "Ctrl+6 did not show window 6";
+    // The keying board starts hidden (windows 1-6 show from the first start on).
+    ASSERT_TRUE(hanto_->key("ctrl+7"));
+    ASSERT_TRUE(hanto_->waitForWindow("^7\\) ", 5s)) << "Ctrl+7 did not show window 7";
 
     ASSERT_TRUE(desktop_->tool({"wmctrl", "-i", "-c", mainWindow_}));
     expectOrderlyExit();
     std::string ini = TempDir::read(hanto_->iniPath());
-    auto at = ini.find("ChkMulti=");
+    auto at = ini.find("Keying=");
     ASSERT_NE(at, std::string::npos);
     std::string line = ini.substr(at, ini.find('\n', at) - at);
     EXPECT_EQ(line.substr(line.find_last_of(',') + 1, 1), "1") << line;
@@ -106,8 +106,8 @@ TEST_F(Desktop, WindowManagerCloseEndsTheProgramWithToolWindowsOpen)
 TEST_F(Desktop, ExitFromTheFileMenuEndsTheProgram)
 {
     ASSERT_TRUE(hanto_->activate(mainWindow_));
-    ASSERT_TRUE(hanto_->key("ctrl+3"));
-    ASSERT_TRUE(hanto_->waitForWindow("^3\\) ", 5s));
+    ASSERT_TRUE(hanto_->key("ctrl+7"));
+    ASSERT_TRUE(hanto_->waitForWindow("^7\\) ", 5s));
     ASSERT_TRUE(hanto_->activate(mainWindow_));
     ASSERT_TRUE(hanto_->key("alt+f"));
     std::this_thread::sleep_for(300ms);
@@ -133,9 +133,10 @@ TEST_F(Desktop, EndSignalsRunTheOrderlyEnd)
 TEST_F(Desktop, RedrawsDoNotTakeTheKeyboardBack)
 {
     ASSERT_TRUE(hanto_->activate(mainWindow_));
-    ASSERT_TRUE(hanto_->key("ctrl+6"));
-    auto six = hanto_->waitForWindow(kCheckMultiTitle, 5s);
-    ASSERT_TRUE(six);
+    // The band map starts hidden (windows 1-6 show from the first start on).
+    ASSERT_TRUE(hanto_->key("ctrl+8"));
+    auto eight = hanto_->waitForWindow("^8\\) ", 5s);
+    ASSERT_TRUE(eight);
     // The operator goes back to the console; the clock redraws several times.
     ASSERT_TRUE(hanto_->activate(consoleWindow_));
     std::this_thread::sleep_for(2500ms);

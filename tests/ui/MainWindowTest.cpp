@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "QtHost.h"
 #include "platform/Settings.h"
+#include "log/LogColumns.h"
 #include "document/CHantoDoc.h"
 #include "text/Cp932.h"
 
@@ -105,10 +106,16 @@ TEST(MainWindow, ClosingAsksAboutUnsavedQsosAndColumnWidthsPersist)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(host.lastMessage().ends_with(" への変更を保存しますか?"));
     w->logView()->setColumnWidth(3, 99);
+    // Every width as shown is what gets stored (the first columns are sized to
+    // their titles in the current font, so their numbers depend on the font).
+    std::string shown;
+    for (int c = 0; c < kLogColumnCount; ++c)
+        shown += std::to_string(w->logView()->columnWidth(c)) + ",";
+    EXPECT_EQ(w->logView()->columnWidth(3), 99);
     host.answers = {Answer::No};
     EXPECT_TRUE(w->close());
     w.reset();
-    EXPECT_TRUE(settings.getString("Window", "Label").starts_with("33,42,37,99,"));
+    EXPECT_EQ(settings.getString("Window", "Label"), shown);
     EXPECT_FALSE(settings.getString("Window", "Main").empty());
 }
 

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Starts Hanto under Xvfb with a small window manager on a sample log and writes
+# PNGs of the main window, the console and each of the ten windows, so a person
+# can look at every window before a change to the GUI is called done.
+#
+#   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build, build/screenshots)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+out=${2:-$build/screenshots}
+for tool in Xvfb openbox xdotool wmctrl import; do
+  command -v "$tool" > /dev/null || { echo "screenshots: $tool is missing (scripts/install-deps.sh installs it)"; exit 77; }
+done
+[ -x "$build/hanto" ] || { echo "screenshots: $build/hanto is not built"; exit 1; }
+mkdir -p "$out"
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 100))
+cleanup() {
+  # The program saves its settings and logs as it ends: let it finish first.
+  [ -n "${hanto_pid:-}" ] && kill "$hanto_pid" 2> /dev/null && wait "$hanto_pid" 2> /dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2> /dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp > /dev/null 2>&1 &
+x_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+
+# A sample log: a few QSOs of the ALL JA contest in zLog text form.
+cat > "$work/sample.ALL" << 'LOG'
+zLog for Windows Text File
+2026/04/25 21:00 JA1ABC       599 10M     599 1005H   10    *     7    CW   1  %%OP1%% 
+2026/04/25 21:01 JA2XYZ/2     599 10M     599 2007M   20    *     7    CW   1  %%OP1%% 
+2026/04/25 21:03 JH3AAA       599 10M     599 25L     25    *     14   CW   1  %%OP1%% 
+2026/04/25 21:05 JR6BBB       59  10M     59  4601P   46    *     14   SSB  1  %%OP1%% 
+2026/04/25 21:08 JA8CCC       599 10M     599 106H    106   *     21   CW   1  %%OP1%% 
+LOG
+cat > "$work/Hanto.ini" << 'INI'
+[Profile]
+Callsign=JA1ZZZ
+Prov=10
+[Console]
+default=2,0,3
+[Document]
+Log=
+INI
+
+cd "$work"
+HANTO_HOME=$build LANG=ja_JP.UTF-8 "$build/hanto" "$work/sample.ALL" > "$work/hanto.log" 2>&1 &
+hanto_pid=$!
+for _ in $(seq 100); do wmctrl -l 2> /dev/null | grep -q "Hanto" && break; sleep 0.1; done
+sleep 2
+
+shot() {   # title-pattern file
+  local id
+  id=$(wmctrl -l | grep -F -- "$1" | head -1 | awk '{print $1}' || true)
+  if [ -z "$id" ]; then echo "screenshots: no window \"$1\""; return; fi
+  wmctrl -i -a "$id" 2> /dev/null || true
+  sleep 0.4
+  import -window "$id" -frame "$out/$2.png" 2> /dev/null || import -window "$id" "$out/$2.png"
+  echo "$out/$2.png"
+}
+import -window root "$out/screen.png"
+echo "$out/screen.png"
+shot " - Hanto" main
+titles=("ALLJA" "1) スコア" "2) マルチプライヤ" "3) パーシャルチェック" "4) スーパーパーシャルチェック"
+        "5) チェックコールサイン" "6) チェックマルチプライヤ" "7) キーイングボード" "8) バンドマップ" "9) ネットワーク")
+for n in $(seq 0 9); do
+  if [ "$n" -ge 7 ]; then xdotool key --clearmodifiers "ctrl+$n"; sleep 0.6; fi
+  shot "${titles[$n]}" "window$n"
+done
+# The console again, typed into, with its map.
+console=$(wmctrl -l | grep -F "ALLJA" | head -1 | awk '{print $1}' || true)
+if [ -n "$console" ]; then
+  wmctrl -i -a "$console"; sleep 0.3
+  xdotool type --delay 60 "JA1"; sleep 0.8
+  shot "ALLJA" console-typing
+  shot "3) パーシャルチェック" window3-typing
+fi
+import -window root "$out/screen-all.png"
+echo "$out/screen-all.png"
