@@ -208,7 +208,9 @@ bool DesktopSession::start()
     if (!windowManager_.start({findProgram("openbox")->string()}, environment()))
         return false;
     // The window manager is ready once it announces itself on the root window.
-    for (int i = 0; i < 250; ++i) {
+    // Its first start on a fresh machine builds the font cache, which takes
+    // seconds; later starts take a few tens of milliseconds.
+    for (int i = 0; i < 1500; ++i) {
         if (tool({"wmctrl", "-m"}))
             return true;
         std::this_thread::sleep_for(20ms);
