@@ -27,11 +27,12 @@ void field(std::string& out, std::string_view name, std::string_view value)
     out += value;
 }
 
-// Records hold CP932; current loggers read ADIF texts as UTF-8.
+// Records hold CP932; current loggers read ADIF texts as UTF-8. ADIF's string
+// fields carry no line ends, so control characters go out as blanks.
 void textField(std::string& out, std::string_view name, std::string_view cp932)
 {
     if (!cp932.empty())
-        field(out, name, text::fromCp932(cp932));
+        field(out, name, text::fromCp932(formats::oneLine(cp932)));
 }
 
 void numberField(std::string& out, std::string_view name, int value)
@@ -106,7 +107,7 @@ std::string writeAdif(QsoSpan qsos, const AdifExportHeader& header)
     field(out, "CREATED_TIMESTAMP", dateText(created) + " " + timeText(created));
     out += "\n<EOH>\n";
 
-    const std::string station = text::fromCp932(header.stationCallsign);
+    const std::string station = text::fromCp932(formats::oneLine(header.stationCallsign));
     out.reserve(out.size() + qsos.size() * 240);
     for (const auto& q : qsos)
         writeRecord(out, *q, header, station);

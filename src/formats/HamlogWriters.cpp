@@ -10,7 +10,7 @@ std::string oldLine(const CQso& q, char zone)
     auto [base, portable] = splitPortable(q.callsign);
     return formats::cformat(
         "\"%s\",\"%s\",\"%s\",\"\",\"%s\",\"%s\",\"%s\",\"%c\",\"\",\"\",\"%02d%02d%02d\","
-        "\"%04d%c\",\"%d\",\"%d\",\"%s\",\"%s\",\"%s\"\n",
+        "\"%04d%c\",\"%d\",\"%d\",\"%s\",\"%s\",\"%s\"",
         base.c_str(), portable.c_str(), q.multi1.c_str(), q.bandText().c_str(),
         q.modeText().c_str(), "", 'J', q.year() % 100, q.month(), q.day(),
         q.hour() * 100 + q.minute(), zone, q.sentRst, q.receivedRst, "", "", q.memo.c_str());
@@ -21,7 +21,7 @@ std::string v445Line(const CQso& q, char zone)
     auto [base, portable] = splitPortable(q.callsign);
     return formats::cformat(
         "\"%s\",\"%s\",\"%02d/%02d/%02d\",\"%02d:%02d%c\",\"%d\",\"%d\",\"%s\",\"%s\",\"%s\","
-        "\"%s\",\"%s\",\"%s\",\"%s\",\"%s\",\"%s\"\n",
+        "\"%s\",\"%s\",\"%s\",\"%s\",\"%s\",\"%s\"",
         base.c_str(), portable.c_str(), q.year() % 100, q.month(), q.day(), q.hour(), q.minute(),
         zone, q.sentRst, q.receivedRst, q.bandText().c_str(), q.modeText().c_str(),
         q.multi1.c_str(), "", "J  ", "", "", q.operatorName.c_str(), q.memo.c_str());
@@ -31,7 +31,7 @@ std::string v500Line(const CQso& q, char zone)
 {
     return formats::cformat(
         "\"%s\",\"%02d/%02d/%02d\",\"%02d:%02d%c\",\"%d\",\"%d\",\"%s\",\"%s\",\"%s\",\"%s\","
-        "\"%s\",\"%s\",\"%s\",\"%s\",\"%s\",\"0\"\n",
+        "\"%s\",\"%s\",\"%s\",\"%s\",\"%s\",\"0\"",
         q.callsign.c_str(), q.year() % 100, q.month(), q.day(), q.hour(), q.minute(), zone,
         q.sentRst, q.receivedRst, q.bandText().c_str(), q.modeText().c_str(), q.multi1.c_str(),
         "", "J  ", "", "", q.operatorName.c_str(), q.memo.c_str());
@@ -51,9 +51,9 @@ std::string hamlogLine(const CQso& q, HamlogLayout layout, bool utc)
 {
     char zone = zoneLetter(utc);
     switch (layout) {
-    case HamlogLayout::Old: return oldLine(q, zone);
-    case HamlogLayout::V445: return v445Line(q, zone);
-    case HamlogLayout::V500: return v500Line(q, zone);
+    case HamlogLayout::Old: return formats::oneLine(oldLine(q, zone));
+    case HamlogLayout::V445: return formats::oneLine(v445Line(q, zone));
+    case HamlogLayout::V500: return formats::oneLine(v500Line(q, zone));
     }
     return {};
 }
@@ -63,7 +63,7 @@ std::string writeHamlogCsv(QsoSpan qsos, HamlogLayout layout, bool utc)
     std::string out;
     out.reserve(qsos.size() * 120);
     for (const auto& q : qsos)
-        out += hamlogLine(*q, layout, utc);
+        formats::appendLine(out, hamlogLine(*q, layout, utc));
     return formats::toCrLf(out);
 }
 

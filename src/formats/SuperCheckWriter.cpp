@@ -9,7 +9,8 @@ std::string writeSuperCheckFile(QsoSpan qsos)
     std::string out;
     out.reserve(qsos.size() * 24);
     for (const auto& q : qsos)
-        formats::appendf(out, "%-11s%s\n", q->callsign.c_str(), q->receivedNumber.c_str());
+        formats::appendLine(
+            out, formats::cformat("%-11s%s", q->callsign.c_str(), q->receivedNumber.c_str()));
     return formats::toCrLf(out);
 }
 

@@ -53,6 +53,21 @@ void padTo(std::string& line, std::size_t column)
         line.append(column - line.size(), ' ');
 }
 
+std::string oneLine(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return out;
+}
+
+void appendLine(std::string& out, std::string_view line)
+{
+    out += oneLine(line);
+    out += '\n';
+}
+
 std::string toCrLf(std::string_view text)
 {
     std::string out;

@@ -30,7 +30,7 @@ std::string dosTextLine(const CQso& q, const DosLayout& layout)
     }
     if (!q.memo.empty())
         line += " " + q.memo;
-    return line;
+    return formats::oneLine(line);
 }
 
 std::string writeDosTextLog(QsoSpan qsos)

@@ -31,7 +31,7 @@ std::string winTextLine(const CQso& q)
         formats::appendf(line, "TX#%-3d", q.txNumber);
     }
     line += q.memo;
-    return line;
+    return formats::oneLine(line);
 }
 
 std::string writeWinTextLog(QsoSpan qsos)
@@ -39,7 +39,7 @@ std::string writeWinTextLog(QsoSpan qsos)
     std::string out = "zLog for Windows \r\n";
     out.reserve(qsos.size() * 96 + out.size());
     for (const auto& q : qsos) {
-        out += formats::toCrLf(winTextLine(*q));
+        out += winTextLine(*q);
         out += "\r\n";
     }
     return out;

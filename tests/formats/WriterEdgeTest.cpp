@@ -1,6 +1,9 @@
 // Edge cases of the writers, each checked against the layout's columns.
+#include "formats/AdifWriter.h"
 #include "formats/CabrilloWriter.h"
 #include "formats/HamlogWriters.h"
+#include "formats/LogTaroWriter.h"
+#include "formats/SuperCheckWriter.h"
 #include "formats/LogReaders.h"
 #include "formats/ZlogDosTextWriter.h"
 #include "formats/ZlogWinTextWriter.h"
@@ -8,6 +11,8 @@
 #include "GoldenLog.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace hanto;
 using namespace hanto::test;
@@ -241,4 +246,60 @@ TEST(HamlogWriters, QuotesInsideFieldsAreWrittenAsTheyAre)
     EXPECT_EQ(splitPortable("JA1ABC"), (std::pair<std::string, std::string>{"JA1ABC", ""}));
     EXPECT_EQ(splitPortable("W1AW/JA1/P"),
               (std::pair<std::string, std::string>{"W1AW", "JA1/P"}));
+}
+
+// A line feed inside a value would start a line of its own: in a Cabrillo file
+// that reads as a forged QSO. Every text export keeps each value on its line.
+TEST(TextExports, ControlCharactersInValuesNeverStartALine)
+{
+    CQso q = plain();
+    q.callsign = "JA1ABC\nQSO";
+    q.receivedNumber = "10\r\n05H";
+    q.memo = "memo\nQSO:  7000 CW 2005-11-03 2130 JA1ZZZ 599 1 JA9XX 599 1 0\x7f\x01";
+    q.operatorName = "OP\tA";
+    auto list = listOf({q, plain()});
+    CabrilloHeader h;
+    h.contest = "ALLJA1\r\nQSO:  7000 CW 2005-11-03 2130 JA1ZZZ 599 1 JA9XX 599 1 0";
+    h.callsign = "JA1ZZZ\n";
+    h.name = "Taro\nEND-OF-LOG:";
+    h.address = "Tokyo\r";
+    AdifExportHeader adifHeader;
+    adifHeader.stationCallsign = "JA1ZZZ\n<EOH>";
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"Cabrillo", writeCabrillo(list, h), 9},
+        {"zLog for Windows text", writeWinTextLog(list), 3},
+        {"zLog for DOS text", writeDosTextLog(list), 3},
+        {"HAMLOG old", writeHamlogCsv(list, HamlogLayout::Old, false), 2},
+        {"HAMLOG 4.45", writeHamlogCsv(list, HamlogLayout::V445, false), 2},
+        {"HAMLOG 5.00", writeHamlogCsv(list, HamlogLayout::V500, false), 2},
+        {"ログ太郎", writeLogTaroCsv(list), 2},
+        {"super check", writeSuperCheckFile(list), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto out = lines(c.text);
+        EXPECT_EQ(out.size(), c.lines);
+        for (const auto& line : out)
+            for (char ch : line)
+                EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << line;
+    }
+    auto cabrillo = lines(cases[0].text);
+    EXPECT_EQ(std::count_if(cabrillo.begin(), cabrillo.end(),
+                            [](const std::string& l) { return l.starts_with("QSO:"); }),
+              2);
+    EXPECT_EQ(cabrillo.back(), "END-OF-LOG:");
+    EXPECT_EQ(cabrillo[1], "CONTEST: ALLJA1  QSO:  7000 CW 2005-11-03 2130 JA1ZZZ 599 1 JA9XX 599 1 0");
+
+    // ADIF counts each value's length, and its string fields hold no line ends.
+    std::string adif = writeAdif(list, adifHeader);
+    EXPECT_EQ(std::count(adif.begin(), adif.end(), '\t'), 0);
+    EXPECT_NE(adif.find("<COMMENT:"), std::string::npos);
+    EXPECT_EQ(adif.find("memo\r"), std::string::npos);
+    EXPECT_EQ(adif.find("JA1ZZZ\r"), std::string::npos);
 }
