@@ -216,9 +216,8 @@ void MainWindow::buildFileMenu()
     QMenu* file = menuBar()->addMenu(u("ファイル(&F)"));
     addItem(file, this, "新規作成(&N)", [this] { doc_->newLog(); }, QKeySequence::New);
     addItem(file, this, "開く(&O)...", [this] {
-        doc_->openLog();
-        if (!doc_->isUntitled())
-            rememberRecent(doc_->fileName());
+        if (auto opened = doc_->openLog())
+            rememberRecent(*opened);
     }, QKeySequence::Open);
     addItem(file, this, "閉じる(&C)", [this] { doc_->closeLog(); });
     QAction* save = addItem(file, this, "上書き保存(&S)", [this] { doc_->save(); updateTitle(); },
@@ -387,13 +386,18 @@ void MainWindow::selectLastRow()
 
 void MainWindow::openPath(const std::string& path)
 {
-    if (doc_->load(path, LoadMode::Open) && !doc_->isUntitled())
-        rememberRecent(doc_->fileName());
+    if (doc_->load(path, LoadMode::Open))
+        rememberRecent(path);
     updateTitle();
 }
 
-void MainWindow::rememberRecent(const std::string& path)
+void MainWindow::rememberRecent(const std::string& given)
 {
+    // A relative name (from the command line) breaks once the program starts
+    // from another folder.
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(given, ec);
+    const std::string path = ec ? given : full.lexically_normal().string();
     std::erase(recent_, path);
     recent_.insert(recent_.begin(), path);
     if (recent_.size() > kRecentCount)

@@ -34,6 +34,26 @@ std::string fileNamePart(const std::string& path)
 
 bool hasDot(const std::string& path) { return fileNamePart(path).find('.') != std::string::npos; }
 
+// The name an opened file gives the log. A save writes the zLog layouts only,
+// chosen by the name's extension, binary for anything but ALL and TXT; saving
+// under a Cabrillo or ADIF file's own name would write the binary log over the
+// submission. Such a log is named after the file with ".zlo", or, when that
+// file already exists, stays untitled (saves go to the bak folder) until the
+// operator names it with Save As.
+std::string logNameForOpened(const std::string& path, int format)
+{
+    switch (format) {
+    case kFormatUnreadable: return {};
+    case kFormatZlogBinary:
+    case kFormatZlogWinText:
+    case kFormatZlogDosText: return path;
+    default: break;
+    }
+    std::string own = std::filesystem::path(path).replace_extension(".zlo").string();
+    std::error_code ec;
+    return std::filesystem::exists(own, ec) || ec ? std::string() : own;
+}
+
 std::string fileFilterEntry(const char* description, const char* extension)
 {
     return std::string(description) + " (*." + extension + ")|*." + extension + "|";
@@ -389,11 +409,13 @@ void CHantoDoc::closeLog()
     updateAllViews();
 }
 
-void CHantoDoc::openLog()
+std::optional<std::string> CHantoDoc::openLog()
 {
     FileDialogRequest request{"ファイルのロード", openFilter(), "", ""};
-    if (auto path = host_.openFileDialog(request))
-        load(*path, LoadMode::Open);
+    auto path = host_.openFileDialog(request);
+    if (path && load(*path, LoadMode::Open))
+        return path;
+    return std::nullopt;
 }
 
 void CHantoDoc::appendLog()
@@ -420,7 +442,7 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
     if (mode == LoadMode::Open) {
         clearLog();
         loadProfile();
-        setFileName(format == kFormatUnreadable ? std::string() : path);
+        setFileName(logNameForOpened(path, format));
     }
     if (mode == LoadMode::Merge)
         mergeIndex_ = std::make_unique<MergeIndex>(qsos_);
@@ -560,7 +582,7 @@ bool CHantoDoc::saveAs()
         return false;
     }
     if (!hasDot(fileName_))
-        return runExport(*this, kExportZlogBinary);
+        return runExport(*this, kExportZlogBinary, ExportTarget::BecomesTheLog);
     SaveKind current = saveKindForName(fileName_);
     FileDialogRequest request{"ファイルを名前を付けて保存", saveAsFilter(), extensionOf(current),
                               std::filesystem::path(fileName_).replace_extension().string()};
@@ -583,7 +605,7 @@ bool CHantoDoc::saveModified()
                              Icon::Warning)) {
     case Answer::No: return true;
     case Answer::Yes:
-        runExport(*this, static_cast<int>(saveKindForName(fileName_)));
+        runExport(*this, static_cast<int>(saveKindForName(fileName_)), ExportTarget::BecomesTheLog);
         return false;
     default: return false;
     }

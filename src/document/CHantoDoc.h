@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,9 +123,14 @@ public:
     // ---- file commands -----------------------------------------------------
     void newLog();
     void closeLog();
-    void openLog();
+    // The file dialog, then Open; the file's path when one was read (the log's
+    // own name may differ: see load()).
+    std::optional<std::string> openLog();
     void appendLog();
-    // Reads a file in the given mode; false when nothing could be read.
+    // Reads a file in the given mode; false when nothing could be read. Open
+    // names the log after a zLog file; a Cabrillo, ADIF or CSV file gives the
+    // same name with ".zlo" (untitled when that exists), so a save never
+    // writes the binary log over another program's file.
     bool load(const std::string& path, LoadMode mode);
     bool save();
     bool saveAs();

@@ -111,7 +111,7 @@ bool writeExportFile(CHantoDoc& doc, int kind, const std::string& path)
     return false;
 }
 
-bool runExport(CHantoDoc& doc, int kind)
+bool runExport(CHantoDoc& doc, int kind, ExportTarget target)
 {
     const ExportKindInfo* info = exportKindInfo(kind);
     if (!info)
@@ -136,8 +136,10 @@ bool runExport(CHantoDoc& doc, int kind)
     BusyCursor busy(doc.host());
     if (!writeExportFile(doc, kind, *path))
         return false;
-    doc.setFileName(*path);
-    doc.setModified(false);
+    if (target == ExportTarget::BecomesTheLog) {
+        doc.setFileName(*path);
+        doc.setModified(false);
+    }
     return true;
 }
 

@@ -49,9 +49,16 @@ std::string exportBytes(const CHantoDoc& doc, int kind);
 // tells the operator and false is returned.
 bool writeExportFile(CHantoDoc& doc, int kind, const std::string& path);
 
+// What the written file is to the document. An export is a copy for someone
+// else (a submission, another logger): the log keeps its own name and save
+// target, or the next save would write the binary log over the submission.
+// Saving an untitled log (Save As, the save-on-close question) goes through the
+// same flow, and there the written file becomes the log's file.
+enum class ExportTarget { CopyOnly, BecomesTheLog };
+
 // The export command of `kind`: an empty log answers "データがありません。";
-// Cabrillo runs its dialog first; then the save dialog, the file, and the
-// document takes the file's name unmodified. True when a file was written.
-bool runExport(CHantoDoc& doc, int kind);
+// Cabrillo runs its dialog first; then the save dialog and the file. True when
+// a file was written.
+bool runExport(CHantoDoc& doc, int kind, ExportTarget target = ExportTarget::CopyOnly);
 
 } // namespace hanto

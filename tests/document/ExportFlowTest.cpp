@@ -22,7 +22,7 @@ TEST_F(FormatsTest, EmptyLogIsNotExported)
     EXPECT_TRUE(host.dialogsRun.empty());
 }
 
-TEST_F(FormatsTest, SaveDialogOfEachKindAndTheDocumentTakesTheName)
+TEST_F(FormatsTest, SaveDialogOfEachKindAndTheLogKeepsItsName)
 {
     struct Case {
         int kind;
@@ -52,26 +52,52 @@ TEST_F(FormatsTest, SaveDialogOfEachKindAndTheDocumentTakesTheName)
         EXPECT_EQ(r.defaultName,
                   std::filesystem::path(before).replace_extension().string() + "." + c.extension);
         EXPECT_EQ(TempDir::read(target), exportBytes(*doc, c.kind));
-        EXPECT_EQ(doc->fileName(), target);
-        EXPECT_FALSE(doc->isModified());
+        EXPECT_EQ(doc->fileName(), path("contest.zlo"));
+        EXPECT_TRUE(doc->isModified());   // the log itself is not saved by a copy
     }
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(FormatsTest, SaveAfterAnExportWritesTheKindOfTheNewName)
+// The operator exports the submission and goes on logging: the next save
+// writes the log, never the binary layout over the Cabrillo file.
+TEST_F(FormatsTest, SaveAfterAnExportWritesTheLogAndLeavesTheExport)
 {
     fillGolden(*doc);
-    host.fileAnswers.push_back(path("log.SPC"));
-    ASSERT_TRUE(runExport(*doc, kExportSuperCheck));
-    doc->setModified(true);
-    ASSERT_TRUE(doc->save());
-    std::string saved = TempDir::read(path("log.SPC"));
-    EXPECT_EQ(saved, doc->binaryLogBytes());   // neither ALL nor TXT: the binary layout
-    host.fileAnswers.push_back(path("log.all"));
+    doc->setFileName(path("contest.zlo"));
+    host.dialogScript.push_back([](Dialog&) { return true; });
+    host.fileAnswers.push_back(path("contest.CBR"));
+    ASSERT_TRUE(runExport(*doc, kExportCabrillo));
+    const std::string submission = TempDir::read(path("contest.CBR"));
+    ASSERT_TRUE(submission.starts_with("START-OF-LOG:"));
+    host.fileAnswers.push_back(path("contest.all"));
     ASSERT_TRUE(runExport(*doc, kExportZlogWinText));
-    doc->setModified(true);
+
+    doc->appendQso(std::make_unique<CQso>(*doc->qsos().front()));
     ASSERT_TRUE(doc->save());
-    EXPECT_EQ(TempDir::read(path("log.all")), readFixture("golden.all"));
+    EXPECT_EQ(doc->fileName(), path("contest.zlo"));
+    EXPECT_EQ(TempDir::read(path("contest.zlo")), doc->binaryLogBytes());
+    EXPECT_EQ(TempDir::read(path("contest.CBR")), submission);
+    EXPECT_EQ(TempDir::read(path("contest.all")), readFixture("golden.all"));
+}
+
+// An untitled log has no file of its own yet: Save As and the save-on-close
+// question save it through the binary export, and that file becomes the log's.
+TEST_F(FormatsTest, SavingAnUntitledLogMakesTheWrittenFileTheLog)
+{
+    fillGolden(*doc);
+    host.fileAnswers.push_back(path("first.zlo"));
+    ASSERT_TRUE(doc->saveAs());
+    EXPECT_EQ(doc->fileName(), path("first.zlo"));
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(TempDir::read(path("first.zlo")), doc->binaryLogBytes());
+
+    doc->setFileName("");
+    doc->setModified(true);
+    host.answers.push_back(Answer::Yes);
+    host.fileAnswers.push_back(path("closing.zlo"));
+    EXPECT_FALSE(doc->saveModified());   // closing stops after the save
+    EXPECT_EQ(doc->fileName(), path("closing.zlo"));
+    EXPECT_TRUE(doc->saveModified());    // a second close finds the log saved
 }
 
 TEST_F(FormatsTest, CancelledOrFailingExportLeavesTheDocument)
@@ -85,6 +111,43 @@ TEST_F(FormatsTest, CancelledOrFailingExportLeavesTheDocument)
     EXPECT_EQ(doc->fileName(), path("contest.zlo"));
     EXPECT_TRUE(doc->isModified());
     EXPECT_FALSE(runExport(*doc, kExportZlogRelated));   // not an export
+}
+
+// A Cabrillo or ADIF file is another program's file: a save after opening one
+// writes the binary log beside it, never over it. When the .zlo name is taken
+// the log stays untitled and the first save goes to the bak folder.
+TEST_F(FormatsTest, SavingAnOpenedForeignFileNeverWritesOverIt)
+{
+    struct Case {
+        int kind;
+        const char* opened;
+        bool zloExists;
+        const char* expectedName;   // empty: untitled
+    };
+    const Case cases[] = {
+        {kExportCabrillo, "sub.CBR", false, "sub.zlo"},
+        {kExportAdif, "book.adi", false, "book.zlo"},
+        {kExportCabrillo, "taken.log", true, ""},
+        {kExportZlogWinText, "text.all", false, "text.all"},   // the program's own layouts stay
+        {kExportZlogBinary, "bin.hnt", false, "bin.hnt"},
+    };
+    fillGolden(*doc);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        const std::string opened = write(c.opened, exportBytes(*doc, c.kind));
+        const std::string zlo = std::filesystem::path(opened).replace_extension(".zlo").string();
+        if (c.zloExists)
+            write(std::filesystem::path(zlo).filename().string(), "keep");
+        auto back = newDoc();
+        ASSERT_TRUE(back->load(opened, LoadMode::Open));
+        ASSERT_EQ(back->count(), doc->count());
+        EXPECT_EQ(back->fileName(), *c.expectedName ? path(c.expectedName) : std::string());
+        back->setModified(true);
+        ASSERT_TRUE(back->save());
+        EXPECT_EQ(TempDir::read(opened), exportBytes(*doc, c.kind)) << "the opened file changed";
+        if (c.zloExists)
+            EXPECT_EQ(TempDir::read(zlo), "keep");
+    }
 }
 
 TEST_F(FormatsTest, CabrilloDialogComesFirst)

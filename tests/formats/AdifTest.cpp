@@ -204,7 +204,7 @@ TEST_F(FormatsTest, AdifOpenedGivesAJapanTimeLogWithTheStationCallsign)
     for (std::size_t i = 0; i < doc->count(); ++i)
         EXPECT_EQ(back->qso(i).time, doc->qso(i).time + 9 * 3600) << i;
     EXPECT_EQ(back->header.stationCallsign, "JA1ZLO");
-    EXPECT_EQ(back->fileName(), file);
+    EXPECT_EQ(back->fileName(), path("utc.zlo"));   // a save must not write over the ADIF file
     EXPECT_FALSE(back->isModified());
 }
 

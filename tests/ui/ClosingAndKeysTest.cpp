@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "app/MainFrame.h"
 #include "document/CHantoDoc.h"
+#include "document/ExportFlow.h"
 #include "platform/Settings.h"
 
 #include "FakeHost.h"
@@ -192,6 +193,24 @@ TEST(RecentFiles, AreStoredAbsoluteAndIncludeSaveAs)
     // The last log is stored absolute too.
     p.window.reset();
     EXPECT_EQ(p.settings.getString("Document", "Log"), second);
+}
+
+// An opened Cabrillo file is what the operator finds again under File; the log
+// itself is named .zlo so a save does not write over the submission.
+TEST(RecentFiles, ListTheOpenedFileEvenWhenTheLogIsNamedApart)
+{
+    Program p;
+    std::string cabrillo;
+    {
+        CHantoDoc writer(p.host, p.settings, AppPaths(p.dir.path()));
+        writer.appendQso(someQso("JA1ABC"));
+        cabrillo = p.dir.write("sub.cbr", exportBytes(writer, kExportCabrillo)).string();
+    }
+    p.window->openPath(cabrillo);
+    EXPECT_EQ(p.window->document().count(), 1u);
+    EXPECT_EQ(p.window->document().fileName(), (p.dir / "sub.zlo").string());
+    ASSERT_FALSE(p.window->recentFiles().empty());
+    EXPECT_EQ(p.window->recentFiles().front(), cabrillo);
 }
 
 } // namespace
