@@ -11,6 +11,7 @@
 #include "document/CHantoDoc.h"
 #include "log/CQso.h"
 #include "net/NetWords.h"
+#include "text/Words.h"
 #include "net/NetworkClient.h"
 #include "platform/Settings.h"
 
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
 
     // Splitting on its own, as every received line is.
-    (void)net::splitNetWords(std::string_view(reinterpret_cast<const char*>(data), size));
+    (void)text::splitWords(std::string_view(reinterpret_cast<const char*>(data), size));
 
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)

@@ -7,6 +7,7 @@
 #include "platform/JapanTime.h"
 #include "platform/Settings.h"
 #include "contest/ContestDefinition.h"
+#include "text/Words.h"
 #include "document/CHantoDoc.h"
 #include "log/CQso.h"
 #include "contest/DupeCheck.h"
@@ -72,7 +73,7 @@ void removeQuietly(CHantoDoc& doc, const CQso* q, MessageSink* frame)
 std::intptr_t CMainFrame::onNetLine(const Message& m)
 {
     const std::string& text = m.text;
-    const std::vector<std::string> words = splitWords(text);
+    const std::vector<std::string> words = text::splitWords(text);
     if (words.size() < 2 || words[0] == "i" || words[1] == "I:" || !doc_)
         return 0;
     const std::string& command = words[1];

@@ -1,4 +1,5 @@
 #include "contest/ContestDefinition.h"
+#include "text/Words.h"
 
 #include "io/FileIo.h"
 
@@ -7,8 +8,6 @@
 
 namespace hanto {
 namespace {
-
-bool isSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
@@ -68,7 +67,7 @@ const std::array<KeyRule, 6> kOtherKeys = {{
 
 void applyLine(std::string_view line, const AppPaths& paths, ContestDefinitionValues& values)
 {
-    auto words = splitWords(line);
+    auto words = text::splitWords(line);
     if (words.empty())
         return;
     std::string_view key = words[0];
@@ -86,36 +85,6 @@ void applyLine(std::string_view line, const AppPaths& paths, ContestDefinitionVa
 }
 
 } // namespace
-
-std::vector<std::string> splitWords(std::string_view line)
-{
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    const std::size_t n = line.size();
-    while (at < n) {
-        while (at < n && isSeparator(line[at]))
-            ++at;
-        if (at >= n)
-            break;
-        bool quoted = false;
-        if (line[at] == '"') {
-            quoted = true;
-            ++at;
-        }
-        std::size_t start = at;
-        while (at < n && (quoted || !isSeparator(line[at]))) {
-            if (line[at] == '"')
-                quoted = !quoted;
-            ++at;
-        }
-        std::string_view word = line.substr(start, at - start);
-        if (!word.empty() && word.back() == '"')
-            word.remove_suffix(1);
-        if (!word.empty())
-            words.emplace_back(word);
-    }
-    return words;
-}
 
 std::optional<std::string> contestNameOf(const std::filesystem::path& file)
 {

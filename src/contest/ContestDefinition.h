@@ -10,10 +10,6 @@
 
 namespace hanto {
 
-// Splits a line into words at blanks, CR and LF; double quotes group words.
-// A TAB is an ordinary character.
-std::vector<std::string> splitWords(std::string_view line);
-
 // A contest offered on the category page: the name from its "#" line and its file.
 struct ContestChoice {
     std::string name;              // CP932, verbatim after the "#"

@@ -1,13 +1,11 @@
 #pragma once
-// Protocol lines are split into words at blanks, CR and LF; a double quote
-// starts or ends a part in which blanks do not split.
+// Small text helpers of the protocol lines (their words: text/Words.h).
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace hanto::net {
 
-std::vector<std::string> splitNetWords(std::string_view line);
 // The line without its CR and LF bytes.
 std::string withoutLineEnd(std::string_view line);
 // Every tab as a blank.

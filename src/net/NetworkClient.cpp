@@ -1,6 +1,7 @@
 #include "net/NetworkClient.h"
 
 #include "net/NetWords.h"
+#include "text/Words.h"
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
 #include "text/Cp932.h"
@@ -193,7 +194,7 @@ void NetworkClient::socketLog(const std::string& text) { writeLog(text); }
 
 void NetworkClient::handleLine(const std::string& line)
 {
-    const std::vector<std::string> words = splitNetWords(line);
+    const std::vector<std::string> words = text::splitWords(line);
     if (words.size() < 2)
         return;
     if (words[0] == "i")

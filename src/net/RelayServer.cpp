@@ -2,6 +2,7 @@
 
 #include "net/BlockingIo.h"
 #include "net/NetWords.h"
+#include "text/Words.h"
 #include "net/WsaErrors.h"
 #include "platform/LocalAddress.h"
 #include "platform/SystemLog.h"
@@ -441,7 +442,7 @@ bool RelayServer::handleLine(CUser& user, const std::string& line)
 {
     const std::string text = std::to_string(user.number) + " " + line;
     userLog_.write(format("Recv %d ", user.number) + line + (line.ends_with('\n') ? "" : "\n"));
-    const std::vector<std::string> words = splitNetWords(text);
+    const std::vector<std::string> words = text::splitWords(text);
     if (words.size() < 2)
         return true;
     const std::string& command = words[1];

@@ -1,5 +1,6 @@
 #include "document/ContestData.h"
 #include "contest/ContestDefinition.h"
+#include "text/Words.h"
 #include "FakeHost.h"
 #include "TempDir.h"
 #include "platform/Settings.h"
@@ -40,7 +41,7 @@ TEST(SplitWords, Cases)
         {"\"unterminated quote", {"unterminated quote"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(splitWords(c.line), c.words) << c.line;
+        EXPECT_EQ(text::splitWords(c.line), c.words) << c.line;
 }
 
 TEST(SplitWords, ArbitraryBytesGiveCleanWords)
@@ -52,7 +53,7 @@ TEST(SplitWords, ArbitraryBytesGiveCleanWords)
         const int n = static_cast<int>(rng() % 40);
         for (int i = 0; i < n; ++i)
             line.push_back(alphabet[rng() % sizeof alphabet]);
-        for (const auto& word : splitWords(line)) {
+        for (const auto& word : text::splitWords(line)) {
             EXPECT_FALSE(word.empty()) << line;
             EXPECT_LE(word.size(), line.size());
         }
