@@ -6,6 +6,8 @@
 #include "log/CQso.h"
 #include "log/SortOrders.h"
 
+#include "RandomCallsign.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,31 +20,17 @@
 namespace {
 
 using namespace hanto;
+using bench::randomCallsign;
 
 constexpr int kLogSize = 10000;
 constexpr int kSuperCheckSize = 50000;
-
-const char* const kPrefixes[] = {"JA", "JE", "JF", "JG", "JH", "JI", "JJ", "JK", "JL", "JM",
-                                 "JN", "JO", "JP", "JQ", "JR", "7K", "7L", "7M", "7N", "8J"};
-
-std::string randomCallsign(std::mt19937& rng)
-{
-    std::string call = kPrefixes[rng() % std::size(kPrefixes)];
-    call += static_cast<char>('0' + rng() % 10);
-    const int letters = 2 + static_cast<int>(rng() % 2);
-    for (int i = 0; i < letters; ++i)
-        call += static_cast<char>('A' + rng() % 26);
-    if (rng() % 20 == 0)
-        call += "/" + std::to_string(rng() % 10);
-    return call;
-}
 
 std::vector<std::string> superCheckCalls()
 {
     std::mt19937 rng(1);
     std::vector<std::string> calls;
     for (int i = 0; i < kSuperCheckSize; ++i)
-        calls.push_back(randomCallsign(rng));
+        calls.push_back(randomCallsign(rng, bench::Portables::OneInTwenty));
     return calls;
 }
 
@@ -61,7 +49,8 @@ std::vector<std::unique_ptr<CQso>> makeLog(const std::vector<std::string>& known
     std::vector<std::unique_ptr<CQso>> log;
     for (int i = 0; i < kLogSize; ++i) {
         auto q = std::make_unique<CQso>();
-        q->callsign = rng() % 3 ? known[rng() % known.size()] : randomCallsign(rng);
+        q->callsign = rng() % 3 ? known[rng() % known.size()]
+                                : randomCallsign(rng, bench::Portables::OneInTwenty);
         q->time = 1131000000 + static_cast<std::int64_t>(rng() % 86400);
         q->band = static_cast<int>(rng() % 6) * 2;
         q->mode = static_cast<int>(rng() % 2);

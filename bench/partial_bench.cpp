@@ -7,6 +7,7 @@
 #include "contest/Tally.h"
 #include "io/FileIo.h"
 
+#include "RandomCallsign.h"
 #include "TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -18,21 +19,9 @@
 namespace {
 
 using namespace hanto;
+using bench::randomCallsign;
 
 constexpr int kStations = 500000;
-
-const char* const kPrefixes[] = {"JA", "JE", "JF", "JG", "JH", "JI", "JJ", "JK", "JL", "JM",
-                                 "JN", "JO", "JP", "JQ", "JR", "7K", "7L", "7M", "7N", "8J"};
-
-std::string randomCallsign(std::mt19937& rng)
-{
-    std::string call = kPrefixes[rng() % std::size(kPrefixes)];
-    call += static_cast<char>('0' + rng() % 10);
-    const int letters = 2 + static_cast<int>(rng() % 2);
-    for (int i = 0; i < letters; ++i)
-        call += static_cast<char>('A' + rng() % 26);
-    return call;
-}
 
 struct Station {
     test::TempDir dir;
