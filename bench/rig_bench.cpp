@@ -7,6 +7,7 @@
 #include "platform/MessageQueue.h"
 #include "rig/RigSession.h"
 
+#include "QueueSink.h"
 #include "SimulatedRadio.h"
 
 #include <benchmark/benchmark.h>
@@ -23,19 +24,9 @@
 
 using namespace hanto;
 using Clock = std::chrono::steady_clock;
+using test::QueueSink;
 
 namespace {
-
-class QueueSink : public MessageSink {
-public:
-    std::intptr_t sendMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
-    {
-        queue.post({id, w, l, {}, {}});
-        return 0;
-    }
-    void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override { queue.post({id, w, l, {}, {}}); }
-    MessageQueue queue;
-};
 
 double percentile(std::vector<double> values, double p)
 {
