@@ -59,6 +59,9 @@ struct FamilyCase {
     int model;
 };
 
+// Test listings show the case's name, not the bytes of the structure.
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
+
 class RigFamilies : public RigSessionTest, public ::testing::WithParamInterface<FamilyCase> {};
 
 // The radio's own changes reach the hub: band, mode and frequency messages,
@@ -106,6 +109,8 @@ struct OperationCase {
     std::function<void(RigSession&)> operation;
     std::string expected;
 };
+
+void PrintTo(const OperationCase& c, std::ostream* os) { *os << c.name; }
 
 class RigOperations : public RigSessionTest, public ::testing::WithParamInterface<OperationCase> {};
 
