@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, kModeCount> kCabrilloModes = {"CW", "PH",
 void headerLine(std::string& out, const char* key, const std::string& value)
 {
     if (!value.empty())
-        formats::appendLine(out, formats::cformat("%s: %s", key, value.c_str()));
+        formats::appendLinef(out, "%s: %s", key, value.c_str());
 }
 
 } // namespace
@@ -70,25 +70,21 @@ std::string writeCabrillo(QsoSpan qsos, const CabrilloHeader& header)
 
     const char* own = header.callsign.c_str();
     for (const auto& q : qsos) {
-        formats::appendLine(
-            out, formats::cformat(
-                     "QSO: %5s %2s %4.4d-%2.2d-%2.2d %4.4d %-13s %-3d %-6s %-13s %-3d %-6s %d",
-                         std::string(cabrilloBandText(q->band)).c_str(),
-                         std::string(cabrilloModeText(q->mode)).c_str(), q->year(), q->month(),
-                         q->day(), q->hour() * 100 + q->minute(), own, q->sentRst,
-                         q->sentNumber.c_str(), q->callsign.c_str(), q->receivedRst,
-                     q->receivedNumber.c_str(), q->txNumber));
+        formats::appendLinef(
+            out, "QSO: %5s %2s %4.4d-%2.2d-%2.2d %4.4d %-13s %-3d %-6s %-13s %-3d %-6s %d",
+            std::string(cabrilloBandText(q->band)).c_str(),
+            std::string(cabrilloModeText(q->mode)).c_str(), q->year(), q->month(), q->day(),
+            q->hour() * 100 + q->minute(), own, q->sentRst, q->sentNumber.c_str(),
+            q->callsign.c_str(), q->receivedRst, q->receivedNumber.c_str(), q->txNumber);
     }
     for (const auto& t : qtcs) {
         const CQso& c = *t.carrier;
-        formats::appendLine(
-            out,
-            formats::cformat(
-                "QTC: %5s %2s %4.4d-%2.2d-%2.2d %4.4d %-13s %3.3d/%2.2d     %-13s %4.4d %-13s %-4s",
+        formats::appendLinef(
+            out, "QTC: %5s %2s %4.4d-%2.2d-%2.2d %4.4d %-13s %3.3d/%2.2d     %-13s %4.4d %-13s %-4s",
             std::string(cabrilloBandText(c.band)).c_str(),
             std::string(cabrilloModeText(c.mode)).c_str(), t.year, t.month, t.day, t.hhmm,
             t.callsign.c_str(), t.serial, t.count, own, c.hour() * 100 + c.minute(),
-            c.callsign.c_str(), c.receivedNumber.c_str()));
+            c.callsign.c_str(), c.receivedNumber.c_str());
     }
     out += "END-OF-LOG:\n";
     return formats::toCrLf(out);

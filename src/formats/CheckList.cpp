@@ -48,7 +48,8 @@ void appendGroup(std::string& out, int group, const std::vector<const CQso*>& st
     const std::size_t perLine = static_cast<std::size_t>(layout.stationsPerLine);
     int previousLength = 0;
     for (std::size_t i = 0; i < stations.size(); ++i) {
-        std::string text = formats::oneLine(stationText(stations[i]->callsign, layout.showPortable));
+        std::string text = stationText(stations[i]->callsign, layout.showPortable);
+        formats::blankControls(text);
         std::size_t column = i % perLine;
         if (column == 0)
             out += i == 0 ? formats::cformat("[%c] ", 64 + group) : std::string("    ");

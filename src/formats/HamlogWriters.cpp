@@ -50,20 +50,24 @@ std::pair<std::string, std::string> splitPortable(std::string_view callsign)
 std::string hamlogLine(const CQso& q, HamlogLayout layout, bool utc)
 {
     char zone = zoneLetter(utc);
+    std::string line;
     switch (layout) {
-    case HamlogLayout::Old: return formats::oneLine(oldLine(q, zone));
-    case HamlogLayout::V445: return formats::oneLine(v445Line(q, zone));
-    case HamlogLayout::V500: return formats::oneLine(v500Line(q, zone));
+    case HamlogLayout::Old: line = oldLine(q, zone); break;
+    case HamlogLayout::V445: line = v445Line(q, zone); break;
+    case HamlogLayout::V500: line = v500Line(q, zone); break;
     }
-    return {};
+    formats::blankControls(line);
+    return line;
 }
 
 std::string writeHamlogCsv(QsoSpan qsos, HamlogLayout layout, bool utc)
 {
     std::string out;
     out.reserve(qsos.size() * 120);
-    for (const auto& q : qsos)
-        formats::appendLine(out, hamlogLine(*q, layout, utc));
+    for (const auto& q : qsos) {
+        out += hamlogLine(*q, layout, utc);
+        out += '\n';
+    }
     return formats::toCrLf(out);
 }
 

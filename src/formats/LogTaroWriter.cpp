@@ -10,12 +10,12 @@ std::string writeLogTaroCsv(QsoSpan qsos)
     out.reserve(qsos.size() * 80);
     for (const auto& p : qsos) {
         const CQso& q = *p;
-        formats::appendLine(out, formats::cformat(
-                         "\"%s\",\"%04d\",\"%02d\",\"%02d\",\"%02d\",\"%02d\",\"%d\",\"%d\",\"%s\","
-                         "\"%s\",\"%s\",\"%s\",\"%s\",\"%s\"",
-                         q.callsign.c_str(), q.year(), q.month(), q.day(), q.hour(), q.minute(),
-                         q.sentRst, q.receivedRst, q.modeText().c_str(), q.bandText().c_str(),
-                         q.receivedNumber.c_str(), "", "", ""));
+        formats::appendLinef(out,
+                             "\"%s\",\"%04d\",\"%02d\",\"%02d\",\"%02d\",\"%02d\",\"%d\",\"%d\",\"%s\","
+                             "\"%s\",\"%s\",\"%s\",\"%s\",\"%s\"",
+                             q.callsign.c_str(), q.year(), q.month(), q.day(), q.hour(), q.minute(),
+                             q.sentRst, q.receivedRst, q.modeText().c_str(), q.bandText().c_str(),
+                             q.receivedNumber.c_str(), "", "", "");
     }
     return formats::toCrLf(out);
 }

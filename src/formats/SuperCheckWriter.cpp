@@ -9,8 +9,7 @@ std::string writeSuperCheckFile(QsoSpan qsos)
     std::string out;
     out.reserve(qsos.size() * 24);
     for (const auto& q : qsos)
-        formats::appendLine(
-            out, formats::cformat("%-11s%s", q->callsign.c_str(), q->receivedNumber.c_str()));
+        formats::appendLinef(out, "%-11s%s", q->callsign.c_str(), q->receivedNumber.c_str());
     return formats::toCrLf(out);
 }
 

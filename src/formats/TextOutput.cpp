@@ -1,5 +1,6 @@
 #include "formats/TextOutput.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -53,18 +54,30 @@ void padTo(std::string& line, std::size_t column)
         line.append(column - line.size(), ' ');
 }
 
+void blankControls(std::string& text, std::size_t from)
+{
+    char* const end = text.data() + text.size();
+    for (char* p = text.data() + std::min(from, text.size()); p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        *p = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+    }
+}
+
 std::string oneLine(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
+    blankControls(out);
     return out;
 }
 
-void appendLine(std::string& out, std::string_view line)
+void appendLinef(std::string& out, const char* format, ...)
 {
-    out += oneLine(line);
+    const std::size_t at = out.size();
+    va_list args;
+    va_start(args, format);
+    vappendf(out, format, args);
+    va_end(args);
+    blankControls(out, at);
     out += '\n';
 }
 

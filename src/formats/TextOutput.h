@@ -19,8 +19,11 @@ void padTo(std::string& line, std::size_t column);
 // stand they would start lines of their own, which in a Cabrillo file reads as
 // forged QSOs. Each one becomes a blank so a line stays one line.
 std::string oneLine(std::string_view text);
-// Appends `line` with its control characters blanked, then a line feed.
-void appendLine(std::string& out, std::string_view line);
+// The same in place, from byte `from` on.
+void blankControls(std::string& text, std::size_t from = 0);
+// Appends a printf-formatted line with its control characters blanked, then a
+// line feed.
+void appendLinef(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Every LF becomes CR LF, as a file written in text mode gets it.
 std::string toCrLf(std::string_view text);

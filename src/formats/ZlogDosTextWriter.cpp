@@ -30,7 +30,8 @@ std::string dosTextLine(const CQso& q, const DosLayout& layout)
     }
     if (!q.memo.empty())
         line += " " + q.memo;
-    return formats::oneLine(line);
+    formats::blankControls(line);
+    return line;
 }
 
 std::string writeDosTextLog(QsoSpan qsos)

@@ -31,7 +31,8 @@ std::string winTextLine(const CQso& q)
         formats::appendf(line, "TX#%-3d", q.txNumber);
     }
     line += q.memo;
-    return formats::oneLine(line);
+    formats::blankControls(line);
+    return line;
 }
 
 std::string writeWinTextLog(QsoSpan qsos)
