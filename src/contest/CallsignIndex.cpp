@@ -114,7 +114,7 @@ bool CallsignIndex::containsAll(std::string_view call, const std::vector<std::st
 
 void CallsignIndex::forEachContainingAll(const CallsignTable& table,
                                          const std::vector<std::string_view>& texts,
-                                         const Visit& visit)
+                                         const Visit& visit, std::size_t minLength)
 {
     sync(table);
     // The shortest list of any of the texts holds every entry that has them all.
@@ -128,7 +128,7 @@ void CallsignIndex::forEachContainingAll(const CallsignTable& table,
     std::size_t r = 0;
     auto recentBefore = [&](const std::string_view* bound) {
         for (; r < recent_.size() && (!bound || recent_[r].callsign < *bound); ++r)
-            if (containsAll(recent_[r].callsign, texts, 0) &&
+            if (recent_[r].callsign.size() >= minLength && containsAll(recent_[r].callsign, texts, 0) &&
                 !visit(recent_[r].callsign, *recent_[r].entry)) {
                 ++r;
                 return false;
@@ -136,6 +136,10 @@ void CallsignIndex::forEachContainingAll(const CallsignTable& table,
         return true;
     };
     for (const std::uint32_t* it = range.first; it != range.second; ++it) {
+        // Shorter callsigns cannot match; a pattern of many dots and one common
+        // letter would otherwise test most of a large list.
+        if (starts_[*it + 1] - starts_[*it] < minLength)
+            continue;
         std::string_view call = callsignAt(*it);
         if (!containsAll(call, texts, 0))
             continue;

@@ -36,9 +36,10 @@ public:
     // touch the entry at all.
     using Visit = std::function<bool(std::string_view callsign, const CallsignEntry&)>;
     void forEachContaining(const CallsignTable& table, std::string_view text, const Visit& visit);
-    // The same for entries whose callsign contains every one of `texts`.
+    // The same for entries whose callsign contains every one of `texts` and is
+    // at least `minLength` bytes long.
     void forEachContainingAll(const CallsignTable& table, const std::vector<std::string_view>& texts,
-                              const Visit& visit);
+                              const Visit& visit, std::size_t minLength = 0);
 
     // The last entry (in table order) whose callsign contains `text` and that
     // `accept` takes; nullptr when none.

@@ -161,6 +161,8 @@ void refreshPartial(const Tally& tally, CallsignIndex& index, std::string_view t
     // hands out only callsigns that hold them all.
     const std::vector<std::string_view> pieces = literalPieces(typed);
     if (!pieces.empty()) {
+        // A match is at least as long as the pattern, dots included.
+        const std::size_t shortest = baseCallOf(typed).size();
         index.forEachContainingAll(tally.callsigns, pieces, [&](std::string_view call, const CallsignEntry& e) {
             if (!matchesPartial(typed, call))
                 return true;
@@ -170,7 +172,7 @@ void refreshPartial(const Tally& tally, CallsignIndex& index, std::string_view t
                 addEntryQsos(tally, e.qsos, e.count, partial);
             // Once both windows are full nothing further can change them.
             return !(partial.full() && superCheck.full());
-        });
+        }, shortest);
     }
     partial.finish();
     superCheck.finish();

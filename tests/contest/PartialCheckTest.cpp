@@ -136,6 +136,22 @@ TEST_F(PartialWindows, PatternsLongerThanAnyCallsignFindNothing)
     EXPECT_EQ(partial.rows.size(), 1u);
 }
 
+// Callsigns shorter than the pattern are passed over before they are looked
+// at; one exactly as long still matches, a portable one by its base call.
+TEST_F(PartialWindows, DottedPatternsFindCallsignsAsLongAsThemselves)
+{
+    log({.call = "JA1ABC/1", .band = 2});
+    log({.call = "JA1AB", .band = 2});
+    for (const char* pattern : {"JA1...", "J.1.B.", "A.C", "......", "A....", "JA1AB.."})
+        expectSameAsTableWalk(pattern);
+    refreshPartial(tally, index, "J.1.B.", partial, superCheck);
+    EXPECT_EQ(superCheck.rows, (std::vector<std::string>{"JA1ABC\t13M\t"}));
+    ASSERT_EQ(partial.rows.size(), 1u);
+    EXPECT_NE(partial.rows[0].find("JA1ABC/1"), std::string::npos);
+    refreshPartial(tally, index, "JA1AB..", partial, superCheck);
+    EXPECT_TRUE(partial.rows.empty());
+}
+
 TEST_F(PartialWindows, QsosOnDisabledBandsAreLeftOut)
 {
     log({.call = "JA1ABC", .band = 0});
