@@ -74,13 +74,22 @@ double processCpuSeconds()
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// A simulated TS-480 on a pty with a running session polling it.
+struct BenchRig {
+    sim::SimulatedRadio radio{kRigModelTs480};
+    QueueSink sink;
+    RigSession session{sink};
+    bool open()
+    {
+        session.start({kRigModelTs480, radio.devicePath(), 4800, true, false});
+        return session.waitUntilOpen(std::chrono::seconds(2));
+    }
+};
+
 void BM_RigFrequencyToHub(benchmark::State& state)
 {
-    sim::SimulatedRadio radio(kRigModelTs480);
-    QueueSink sink;
-    RigSession session(sink);
-    session.start({kRigModelTs480, radio.devicePath(), 4800, true, false});
-    if (!session.waitUntilOpen(std::chrono::seconds(2))) {
+    BenchRig rig;
+    if (!rig.open()) {
         state.SkipWithError("no pty");
         return;
     }
@@ -89,9 +98,9 @@ void BM_RigFrequencyToHub(benchmark::State& state)
     for (auto _ : state) {
         hz += 10;
         auto t0 = Clock::now();
-        radio.setFrequency('A', hz);
+        rig.radio.setFrequency('A', hz);
         for (;;) {
-            auto m = sink.queue.waitPop(std::chrono::seconds(3));
+            auto m = rig.sink.queue.waitPop(std::chrono::seconds(3));
             if (!m) {
                 state.SkipWithError("no reading");
                 return;
@@ -112,11 +121,8 @@ BENCHMARK(BM_RigFrequencyToHub)->UseManualTime()->Iterations(60)->Unit(benchmark
 
 void BM_RigIdleCpu(benchmark::State& state)
 {
-    sim::SimulatedRadio radio(kRigModelTs480);
-    QueueSink sink;
-    RigSession session(sink);
-    session.start({kRigModelTs480, radio.devicePath(), 4800, true, false});
-    if (!session.waitUntilOpen(std::chrono::seconds(2))) {
+    BenchRig rig;
+    if (!rig.open()) {
         state.SkipWithError("no pty");
         return;
     }
@@ -127,7 +133,7 @@ void BM_RigIdleCpu(benchmark::State& state)
         auto t0 = Clock::now();
         while (Clock::now() - t0 < std::chrono::duration<double>(seconds)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            sink.queue.clear();
+            rig.sink.queue.clear();
         }
         double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         state.counters["session_cpu_percent"] = 100.0 * (threadCpuSeconds("hanto-rig-io") - thread0) / wall;
