@@ -45,7 +45,7 @@ void addChoices(QMenu* menu, const QStringList& texts, int current, const std::f
 } // namespace
 
 BandMapView::BandMapView(BandMapWindow& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool), model_(model), vfoA_(new QLabel(this)), vfoB_(new QLabel(this)),
+    : AssistantWindowWidget(parent), model_(model), vfoA_(new QLabel(this)), vfoB_(new QLabel(this)),
       list_(new QTreeWidget(this)), status_(new QLabel(this)), refresh_(new QTimer(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -176,30 +176,20 @@ bool BandMapView::eventFilter(QObject* watched, QEvent* event)
     if (watched == list_ && event->type() == QEvent::KeyPress && onKey &&
         onKey(translateKey(*static_cast<QKeyEvent*>(event))))
         return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-void BandMapView::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    hide();
+    return AssistantWindowWidget::eventFilter(watched, event);
 }
 
 void BandMapView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
     refresh_->start(kRefreshMs);
     render();
-    if (onVisibilityChanged)
-        onVisibilityChanged(true);
+    AssistantWindowWidget::showEvent(event);
 }
 
 void BandMapView::hideEvent(QHideEvent* event)
 {
-    QWidget::hideEvent(event);
     refresh_->stop();
-    if (onVisibilityChanged)
-        onVisibilityChanged(false);
+    AssistantWindowWidget::hideEvent(event);
 }
 
 } // namespace hanto::ui

@@ -2,6 +2,7 @@
 // The band map window "8) バンドマップ" on screen: the two VFO displays, the list
 // of stations, the status line and the context menu with the rig, port and baud
 // rate choices. It draws the core's BandMapWindow and forwards input to it.
+#include "AssistantWindowWidget.h"
 #include "platform/KeyEvent.h"
 
 #include <QWidget>
@@ -21,7 +22,7 @@ class BandMapWindow;
 
 namespace hanto::ui {
 
-class BandMapView : public QWidget {
+class BandMapView : public AssistantWindowWidget {
     Q_OBJECT
 public:
     explicit BandMapView(BandMapWindow& model, QWidget* parent = nullptr);
@@ -40,13 +41,9 @@ public:
     // The context menu as it would open now (the caller owns it).
     QMenu* buildContextMenu();
 
-    std::function<bool(const KeyEvent&)> onKey;
-    std::function<void(bool visible)> onVisibilityChanged;
-
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

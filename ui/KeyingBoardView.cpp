@@ -15,7 +15,7 @@
 namespace hanto::ui {
 
 KeyingBoardView::KeyingBoardView(CMainFrame& frame, QWidget* parent)
-    : QWidget(parent, Qt::Tool), board_(frame.keyingBoard()),
+    : AssistantWindowWidget(parent), board_(frame.keyingBoard()),
       field_(new QPlainTextEdit(this)), status_(new QLabel(this))
 {
     setWindowTitle(QString::fromUtf8(KeyingBoard::kTitle));
@@ -101,27 +101,7 @@ bool KeyingBoardView::eventFilter(QObject* watched, QEvent* event)
         default: break;
         }
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void KeyingBoardView::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    hide();
-}
-
-void KeyingBoardView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (onVisibilityChanged)
-        onVisibilityChanged(true);
-}
-
-void KeyingBoardView::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (onVisibilityChanged)
-        onVisibilityChanged(false);
+    return AssistantWindowWidget::eventFilter(watched, event);
 }
 
 } // namespace hanto::ui

@@ -2,6 +2,7 @@
 // "7) キーイングボード" on screen: the text field of what was sent and typed,
 // and the status line. Every key goes to the board model; the field never
 // edits itself.
+#include "AssistantWindowWidget.h"
 #include "platform/KeyEvent.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ class KeyingBoard;
 
 namespace hanto::ui {
 
-class KeyingBoardView : public QWidget {
+class KeyingBoardView : public AssistantWindowWidget {
     Q_OBJECT
 public:
     KeyingBoardView(CMainFrame& frame, QWidget* parent = nullptr);
@@ -29,15 +30,8 @@ public:
     // Gives the text field the keyboard (the board's input control).
     void focusField();
 
-    std::function<void(bool visible)> onVisibilityChanged;
-    // Keys the windows share (Enter, Escape, Ctrl+digit, ...); true when used.
-    std::function<bool(const KeyEvent&)> onKey;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     bool key(QKeyEvent* event);

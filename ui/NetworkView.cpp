@@ -16,7 +16,7 @@
 namespace hanto::ui {
 
 NetworkView::NetworkView(QWidget* parent)
-    : QWidget(parent, Qt::Tool), members_(new QListWidget(this)), pane_(new QPlainTextEdit(this)),
+    : AssistantWindowWidget(parent), members_(new QListWidget(this)), pane_(new QPlainTextEdit(this)),
       chat_(new QLineEdit(this)), status_(new QLabel(this))
 {
     setWindowTitle(QString::fromUtf8("9) ネットワーク"));
@@ -108,7 +108,7 @@ bool NetworkView::chatKey(const KeyEvent& key)
 bool NetworkView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
+        return AssistantWindowWidget::eventFilter(watched, event);
     const KeyEvent key = translateKey(*static_cast<QKeyEvent*>(event));
     if (watched == chat_ && chatKey(key))
         return true;
@@ -121,27 +121,7 @@ bool NetworkView::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (onKey && onKey(key))
         return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-void NetworkView::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    hide();
-}
-
-void NetworkView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (onVisibilityChanged)
-        onVisibilityChanged(true);
-}
-
-void NetworkView::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (onVisibilityChanged)
-        onVisibilityChanged(false);
+    return AssistantWindowWidget::eventFilter(watched, event);
 }
 
 } // namespace hanto::ui

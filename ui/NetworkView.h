@@ -2,6 +2,7 @@
 // The network window "9) ネットワーク" on screen: member list across the top,
 // the message pane, the chat line and the status line. It draws the client's
 // window model and passes the chat line's keys to it.
+#include "AssistantWindowWidget.h"
 #include "platform/KeyEvent.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ class NetworkClient;
 
 namespace hanto::ui {
 
-class NetworkView : public QWidget {
+class NetworkView : public AssistantWindowWidget {
     Q_OBJECT
 public:
     explicit NetworkView(QWidget* parent = nullptr);
@@ -35,15 +36,8 @@ public:
     QLineEdit* chatLine() const { return chat_; }
     QString statusText() const;
 
-    std::function<void(bool visible)> onVisibilityChanged;
-    // Keys every assistant window shares; true when used.
-    std::function<bool(const KeyEvent&)> onKey;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     bool chatKey(const KeyEvent& key);

@@ -14,7 +14,7 @@
 namespace hanto::ui {
 
 RowListWindow::RowListWindow(const QString& title, QWidget* parent)
-    : QWidget(parent, Qt::Tool), list_(new QTreeWidget(this)), status_(new QLabel(this))
+    : AssistantWindowWidget(parent), list_(new QTreeWidget(this)), status_(new QLabel(this))
 {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
@@ -133,28 +133,7 @@ bool RowListWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == list_ && event->type() == QEvent::KeyPress && onKey &&
         onKey(translateKey(*static_cast<QKeyEvent*>(event))))
         return true;
-    return QWidget::eventFilter(watched, event);
-}
-
-void RowListWindow::closeEvent(QCloseEvent* event)
-{
-    // Assistant windows live for the whole run: closing only hides them.
-    event->ignore();
-    hide();
-}
-
-void RowListWindow::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (onVisibilityChanged)
-        onVisibilityChanged(true);
-}
-
-void RowListWindow::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (onVisibilityChanged)
-        onVisibilityChanged(false);
+    return AssistantWindowWidget::eventFilter(watched, event);
 }
 
 } // namespace hanto::ui

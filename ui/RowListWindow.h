@@ -2,6 +2,7 @@
 // An assistant window that shows rows of TAB-separated columns and a status
 // line under them: the score, multiplier, partial, super check and check
 // windows all have this shape. The rows come from a core window model.
+#include "AssistantWindowWidget.h"
 #include "platform/KeyEvent.h"
 
 #include <QWidget>
@@ -15,7 +16,7 @@ class QTreeWidget;
 
 namespace hanto::ui {
 
-class RowListWindow : public QWidget {
+class RowListWindow : public AssistantWindowWidget {
     Q_OBJECT
 public:
     explicit RowListWindow(const QString& title, QWidget* parent = nullptr);
@@ -31,15 +32,9 @@ public:
 
     std::function<void(int row)> onSelectionChanged;
     std::function<void(int row)> onDoubleClicked;
-    std::function<void(bool visible)> onVisibilityChanged;
-    // Keys the windows share (Enter, Escape, Ctrl+digit, ...); true when used.
-    std::function<bool(const KeyEvent&)> onKey;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QTreeWidget* list_;
