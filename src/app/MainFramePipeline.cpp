@@ -243,9 +243,9 @@ std::intptr_t CMainFrame::onContestReady(const Message& m)
         return 0;
     }
     const std::string last = settings_.getString("Document", "Log", "");
-    if (last.find('.') != std::string::npos &&
-        host_.messageBox("直前のログファイルを読み込みます", Buttons::YesNo, Icon::Question) ==
-            Answer::Yes) {
+    const bool asked = last.find('.') != std::string::npos;
+    if (asked && host_.messageBox("直前のログファイルを読み込みます", Buttons::YesNo,
+                                  Icon::Question) == Answer::Yes) {
         status_.pane0 = "ファイル読み込み中...";
         changed();
         doc_->load(last, LoadMode::Open);
@@ -254,6 +254,9 @@ std::intptr_t CMainFrame::onContestReady(const Message& m)
         doc_->updateAllViews();
         status_.pane0 = idlePrompt();
     }
+    // The question took the keyboard; it goes back where the operator logs.
+    if (asked && windows_[kWindowConsole].visible)
+        postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdCallsign);
     if (settings_.getInt("Network", "Auto", 0) != 0)
         connectNetwork();
     console_.setOperators(loadOperatorList(paths_.dat() / "zlog.op"));

@@ -490,12 +490,16 @@ TEST(MainFrameStartUp, OffersTheLastLogAndFillsTheOperators)
     EXPECT_EQ(station.frame->idlePrompt(), "(1局0マルチ)");
     EXPECT_EQ(station.console().operators().size(), 3u);
     EXPECT_EQ(station.console().nextSerial(), 2);
+    // The question had the keyboard; the console gets it back, in the callsign.
+    EXPECT_EQ(station.frame->takeActivationRequest(), kWindowConsole);
+    EXPECT_EQ(station.console().focus(), ConsoleField::Callsign);
     std::filesystem::remove("/tmp/hanto-console-last.zlo");
 
     Station declined("[Document]\nLog=x.zlo\n");
     declined.host.answers.push_back(Answer::No);
     declined.start();
     EXPECT_EQ(declined.doc->count(), 0u);
+    EXPECT_EQ(declined.frame->takeActivationRequest(), kWindowConsole);
 }
 
 class NetworkTimers : public MainFrame {
