@@ -4,7 +4,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace hanto {
 
@@ -40,10 +44,41 @@ int clipThunk(const void* in, void* out, unsigned long frames, const PaStreamCal
     return PortAudioOut::clipCallback(in, out, frames, time, flags, clip);
 }
 
+// PortAudio probes ALSA and JACK as it starts, and on a machine without a
+// sound card or a JACK server those libraries print dozens of lines to the
+// terminal at every start. The program says what matters once, in its own log.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietStderr()
+    {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 } // namespace
 
 PortAudioOut::PortAudioOut(std::function<void(const std::string&)> log) : log_(std::move(log))
 {
+    QuietStderr quiet;
     if (Pa_Initialize() != paNoError) {
         noDevice("Pa_Initialize");
         return;
@@ -70,6 +105,7 @@ PortAudioOut::PortAudioOut(std::function<void(const std::string&)> log) : log_(s
 
 PortAudioOut::~PortAudioOut()
 {
+    QuietStderr quiet;
     stopPlayback();
     if (toneStream_) {
         Pa_StopStream(static_cast<PaStream*>(toneStream_));

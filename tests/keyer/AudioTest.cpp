@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cstdio>
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -40,6 +44,29 @@ TEST(PortAudioOut, LengthOfASoundFileAndFilesThatAreNone)
     std::ofstream(dir / "b.wav") << "not a sound";
     EXPECT_EQ(PortAudioOut::duration(dir / "b.wav"), std::nullopt);
     EXPECT_EQ(PortAudioOut::duration(dir / "missing.wav"), std::nullopt);
+}
+
+// The sound libraries' own complaints stay off the operator's terminal, and
+// the program's stderr is whole again afterwards.
+TEST(PortAudioOut, StartingLeavesTheTerminalQuietAndStderrWorking)
+{
+    TempDir dir;
+    const auto captured = dir / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    {
+        PortAudioOut audio([](const std::string&) {});
+        std::fputs("after\n", stderr);
+        std::fflush(stderr);
+    }
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    EXPECT_EQ(TempDir::read(captured), "after\n");
 }
 
 TEST(PortAudioOut, WithoutADeviceItSaysSoOnceAndKeepsTheTime)
