@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +32,8 @@ SettingsSheetView::SettingsSheetView(Host& host, Settings& settings, MessageSink
     for (int i = 0; i < CHntPropertySheet::kPageCount; ++i)
         tabs_->addTab(pages_[static_cast<std::size_t>(i)], QString::fromUtf8(sheet_->page(i).title()));
     layout->addWidget(tabs_);
+    // Every page's tab in view, none behind scroll arrows.
+    tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 2 * tabs_->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

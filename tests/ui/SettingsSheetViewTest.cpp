@@ -254,3 +254,15 @@ TEST(SettingsSheetView, CancelWritesNothing)
     EXPECT_EQ(TempDir::read(f.dir / "Hanto.ini"), before);
     EXPECT_EQ(f.sink.posts, (std::vector<std::pair<std::intptr_t, std::intptr_t>>{{0, 0}}));
 }
+
+// Every page's tab is in view when the window opens at its own size: none hides
+// behind the tab bar's scroll arrows.
+TEST(SettingsSheetView, EveryTabIsInViewAtTheOpeningSize)
+{
+    ViewFixture f;   // opened as the Tools menu opens it
+    QApplication::processEvents();
+    QTabBar* bar = f.view->tabs()->tabBar();
+    ASSERT_EQ(bar->count(), CHntPropertySheet::kPageCount);
+    EXPECT_LE(bar->tabRect(bar->count() - 1).right(), bar->width());
+    EXPECT_EQ(bar->tabRect(0).left(), 0);
+}
