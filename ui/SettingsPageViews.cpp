@@ -354,7 +354,11 @@ InterfacePageView::InterfacePageView(CHntPropertyPage5& model) : model_(model)
     auto* rigGroup = new QGroupBox(u("無線機"));
     auto* rigForm = new QFormLayout(rigGroup);
     rig_ = comboOf(P::kRigModels, false);
-    port_ = comboOf(P::kPorts, false);
+    port_ = new QComboBox;
+    port_->setEditable(true);
+    port_->setInsertPolicy(QComboBox::NoInsert);
+    for (const auto& choice : P::portChoices())
+        port_->addItem(fromCp932(choice));
     baud_ = comboOf(P::kBaudRates, true);
     baud_->lineEdit()->setMaxLength(static_cast<int>(P::kBaudLength));
     rigForm->addRow(buddyLabel(P::kRigLabel, rig_), rig_);

@@ -2,6 +2,7 @@
 // map keys, the profile, the memories, the interface and the other page.
 #include "SheetFixture.h"
 
+#include "rig/RigTypes.h"
 #include "text/Cp932.h"
 
 namespace hanto::test {
@@ -199,8 +200,15 @@ TEST_F(InterfacePage, DefaultsAsTheKeysAreMissing)
     EXPECT_EQ(page().pttDelayBefore, "25");
     EXPECT_EQ(page().pttDelayAfter, "200");
     EXPECT_EQ(page().priority, "1");
-    EXPECT_EQ(CHntPropertyPage5::kRigModels.size(), 21u);
+    EXPECT_EQ(CHntPropertyPage5::kRigModels.size(), 22u);
     EXPECT_STREQ(CHntPropertyPage5::kRigModels[20], "IC-910");
+    // The sheet offers every model the rig session knows, by the name it stores.
+    for (std::size_t i = 0; i < CHntPropertyPage5::kRigModels.size(); ++i)
+        EXPECT_STREQ(CHntPropertyPage5::kRigModels[i], rigModel(static_cast<int>(i)).text) << i;
+    auto ports = CHntPropertyPage5::portChoices();
+    ASSERT_GE(ports.size(), 11u);
+    EXPECT_EQ(ports[0], "COM0");
+    EXPECT_EQ(ports.back(), "localhost:4532");
     EXPECT_STREQ(CHntPropertyPage5::kPorts[0], "COM0");
 }
 

@@ -5,6 +5,7 @@
 #include "SettingsSheetView.h"
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
+#include "app/settings/CHntPropertyPage5.h"
 #include "app/settings/CHntPropertySheet.h"
 #include "text/Cp932.h"
 
@@ -265,4 +266,33 @@ TEST(SettingsSheetView, EveryTabIsInViewAtTheOpeningSize)
     ASSERT_EQ(bar->count(), CHntPropertySheet::kPageCount);
     EXPECT_LE(bar->tabRect(bar->count() - 1).right(), bar->width());
     EXPECT_EQ(bar->tabRect(0).left(), 0);
+}
+
+// The radio is set up from the sheet as well as from the band map: "rigctld"
+// is a choice, and the port takes a device path or host:port typed in.
+TEST(SettingsSheetView, RigctldAndATypedPortAreStored)
+{
+    ViewFixture f;
+    QWidget* page = f.page(Sheet::kInterfacePage);
+    auto comboFor = [page](const char* label) -> QComboBox* {
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(label))
+                return qobject_cast<QComboBox*>(l->buddy());
+        return nullptr;
+    };
+    QComboBox* rig = comboFor(CHntPropertyPage5::kRigLabel);
+    QComboBox* port = comboFor(CHntPropertyPage5::kPortLabel);
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(port, nullptr);
+    const int rigctld = rig->findText("rigctld");
+    ASSERT_GE(rigctld, 0);
+    rig->setCurrentIndex(rigctld);
+    EXPECT_GE(port->findText("localhost:4532"), 0);
+    ASSERT_TRUE(port->isEditable());
+    port->setEditText("radio.local:4532");
+
+    QTest::mouseClick(f.view->okButton(), Qt::LeftButton);
+    Settings disk = f.onDisk();
+    EXPECT_EQ(disk.getString("Interface", "Rig1"), "rigctld");
+    EXPECT_EQ(disk.getString("Interface", "Port1"), "radio.local:4532");
 }

@@ -9,10 +9,11 @@
 
 namespace hanto {
 
-const std::array<const char*, 21> CHntPropertyPage5::kRigModels = {
+const std::array<const char*, 22> CHntPropertyPage5::kRigModels = {
     "NONE",    "FT-1000", "FT-1000MP", "FT-920", "FT-847", "FT-655", "FT-100",
     "FT-817",  "FT-857",  "FT-897",    "KENWOOD", "TS-950", "TS-850", "TS-450",
-    "TS-690",  "TS-790",  "TS-2000",   "TS-480", "ICOM",   "IC-780", "IC-910"};
+    "TS-690",  "TS-790",  "TS-2000",   "TS-480", "ICOM",   "IC-780", "IC-910",
+    "rigctld"};
 const std::array<const char*, 10> CHntPropertyPage5::kPorts = {
     "COM0", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"};
 const std::array<const char*, 3> CHntPropertyPage5::kBaudRates = {"1200", "4800", "9600"};
@@ -95,6 +96,15 @@ const std::array<TextKey, 5> kTexts = {{
 }};
 
 } // namespace
+
+std::vector<std::string> CHntPropertyPage5::portChoices()
+{
+    std::vector<std::string> choices(kPorts.begin(), kPorts.end());
+    for (auto& device : listSerialDevices())
+        choices.push_back(std::move(device));
+    choices.emplace_back("localhost:4532");
+    return choices;
+}
 
 std::vector<std::string> CHntPropertyPage5::keyPortChoices()
 {

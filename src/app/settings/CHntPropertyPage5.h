@@ -16,8 +16,13 @@ public:
         kWpm, kWeightDot, kWeightDash, kPttDelayBefore, kPttDelayAfter, kPriority,
     };
 
-    static const std::array<const char*, 21> kRigModels;
+    // The radios of the three families, and "rigctld" for any radio Hamlib
+    // drives (its port is host:port).
+    static const std::array<const char*, 22> kRigModels;
     static const std::array<const char*, 10> kPorts;
+    // kPorts, then the serial devices present on this machine and rigctld's
+    // usual address; the field also takes any typed device path or host:port.
+    static std::vector<std::string> portChoices();
     static const std::array<const char*, 3> kBaudRates;
     static constexpr std::size_t kBaudLength = 4;
 
