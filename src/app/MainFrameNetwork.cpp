@@ -43,14 +43,6 @@ std::string withoutLock(std::string line)
     return line;
 }
 
-std::tm localNow(std::int64_t now)
-{
-    std::time_t t = static_cast<std::time_t>(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
-
 // Removes a QSO without telling the frame: a delete that came from the network
 // must not be sent back to it.
 void removeQuietly(CHantoDoc& doc, const CQso* q, MessageSink* frame)
@@ -294,7 +286,8 @@ void CMainFrame::connectNetwork()
         keepAliveStarted_ = true;
     }
     localAddress_ = localIpv4Address();
-    const std::tm tm = localNow(host_.now());
+    // Other stations read this time beside their own Japan-time clocks.
+    const std::tm tm = japanCalendar(host_.now());
     char login[512];
     std::snprintf(login, sizeof login, "%d\t%s\t%s\t%s\t%s\t%02d:%02d\t%s %d.%d.%d.%d",
                   console_.band(), bandText(console_.band()).c_str(),
@@ -393,7 +386,8 @@ void CMainFrame::keepAliveTick()
 // tick; it carries the minute, so it goes out at least once a minute.
 void CMainFrame::statusTick()
 {
-    const std::tm tm = localNow(host_.now());
+    // Other stations read this time beside their own Japan-time clocks.
+    const std::tm tm = japanCalendar(host_.now());
     const int band = console_.band();
     const std::string where = frequencyText_.empty() ? bandText(band) : frequencyText_;
     char line[512];

@@ -1,6 +1,7 @@
 #include "net/NetworkClient.h"
 
 #include "net/NetWords.h"
+#include "platform/JapanTime.h"
 #include "text/Words.h"
 #include "platform/Settings.h"
 #include "platform/SystemLog.h"
@@ -29,14 +30,6 @@ std::optional<long> number(const std::string& word)
     return n;
 }
 
-std::tm localTime(std::int64_t when)
-{
-    std::time_t t = static_cast<std::time_t>(when);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
-
 } // namespace
 
 NetworkClient::NetworkClient(Host& host, Settings& settings, const AppPaths& paths, MessageSink& frame,
@@ -58,7 +51,8 @@ void NetworkClient::changed()
 
 std::string NetworkClient::clockText() const
 {
-    const std::tm tm = localTime(host_.now());
+    // Messages are stamped with the clock the operator reads everywhere else.
+    const std::tm tm = japanCalendar(host_.now());
     char buf[16];
     std::strftime(buf, sizeof buf, "%H:%M ", &tm);
     return buf;
@@ -337,7 +331,7 @@ void NetworkClient::correctTime(const std::string& numbers)
             break;
         at = end + 1;
     }
-    const std::tm before = localTime(host_.now());
+    const std::tm before = japanCalendar(host_.now());
     char text[160];
     std::string why;
     bool set = false;

@@ -1,6 +1,7 @@
 // The main frame's handlers: engines driven through the fakes, network lines,
 // timers, settings groups and window commands.
 #include "Station.h"
+#include "ZoneScope.h"
 
 #include "contest/Tally.h"
 #include "log/CQso.h"
@@ -568,6 +569,8 @@ TEST_F(NetworkTimers, SilentServerIsDroppedAfterTwoWindows)
 
 TEST_F(NetworkTimers, StationStatusGoesOutOnceItSettles)
 {
+    // The status time is Japan time whatever the machine's zone.
+    ZoneScope zone("UTC");
     auto statusLines = [this] {
         int n = 0;
         for (const auto& s : station.net.sent)

@@ -4,6 +4,7 @@
 #include "NetStation.h"
 #include "RecordingSink.h"
 #include "TempDir.h"
+#include "ZoneScope.h"
 
 #include "net/NetworkClient.h"
 #include "platform/Settings.h"
@@ -163,6 +164,20 @@ TEST_F(ClientProtocol, TimeCorrection)
     EXPECT_TRUE(client->window().pane.back().ends_with("info 時刻補正できませんでした(時刻を設定する権限がありません)。"));
     client->handleLine("i TIME 2005,13,4,3,12,30,0,250\r\n");
     EXPECT_TRUE(client->window().pane.back().ends_with("(サーバの時刻が不正です)。"));
+}
+
+// Window 9's times are the Japan time every other clock shows, also on a
+// machine whose zone is UTC.
+TEST_F(ClientProtocol, PaneTimesAreJapanTimeOnAUtcMachine)
+{
+    ZoneScope zone("UTC");
+    client->handleLine("3 T: 7 OP3 > hello\r\n");
+    ASSERT_FALSE(client->window().pane.empty());
+    EXPECT_TRUE(client->window().pane.back().starts_with("06:30 ")) << client->window().pane.back();
+    client->connect("127.0.0.1", 1, "login");
+    clock.allowed = true;
+    client->handleLine("i TIME 2005,11,4,3,12,30,0,250\r\n");
+    EXPECT_TRUE(client->window().pane.back().ends_with("(補正前06:30)。")) << client->window().pane.back();
 }
 
 TEST_F(ClientProtocol, TimeLinesAreIgnoredWithoutTimeAdj)

@@ -2,6 +2,7 @@
 // at 04:45 the next day whether the machine's zone is UTC, Japan or New York,
 // and every clock the operator reads says the same.
 #include "Station.h"
+#include "ZoneScope.h"
 
 #include "console/NewQsoEntry.h"
 #include "log/CQso.h"
@@ -13,28 +14,6 @@
 
 namespace hanto::test {
 namespace {
-
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            saved_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ZoneScope()
-    {
-        if (saved_.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", saved_.c_str(), 1);
-        ::tzset();
-    }
-
-private:
-    std::string saved_;
-};
 
 TEST(JapanTime, EveryZoneLogsAndShowsJapanTime)
 {
