@@ -110,7 +110,11 @@ public:
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 break;
-            // A tty reads 0 or EIO when its other end is gone.
+            // With VMIN and VTIME at 0 a read that finds the buffer empty
+            // returns 0, as a hung-up line does (after exactly 512 bytes, say);
+            // only poll tells the two apart. EIO is always a line that is gone.
+            if (n == 0 && !hungUp())
+                break;
             fail(n < 0 ? errno : EIO, true);
             break;
         }
@@ -123,8 +127,7 @@ public:
             return 0;
         // A hung-up line (cable pulled, other end of a pty closed) still
         // answers FIONREAD with 0; only poll tells that it is gone.
-        pollfd p{fd_, 0, 0};
-        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        if (hungUp()) {
             fail(EIO, true);
             return 0;
         }
@@ -150,6 +153,12 @@ private:
             return false;
         }
         return true;
+    }
+
+    bool hungUp() const
+    {
+        pollfd p{fd_, 0, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
     }
 
     bool fail(int error, bool permanent)

@@ -87,6 +87,31 @@ TEST(SerialPort, RefusesMissingDevicesNoPortAndOddBaudRates)
     EXPECT_NE(error.find("12345"), std::string::npos);
 }
 
+// The port reads in 512-byte pieces; a burst of a whole number of pieces used to
+// end in a read that found nothing, which was taken for a pulled cable.
+TEST(SerialPort, BurstsOfWholeReadBuffersAreNotALostLine)
+{
+    sim::PseudoTerminal pty;
+    std::string error;
+    auto port = openSerialPort(pty.slavePath(), 4800, error);
+    ASSERT_TRUE(port) << error;
+    for (std::size_t size : {512u, 1024u, 2048u}) {
+        SCOPED_TRACE(size);
+        const std::string burst(size, 'x');
+        ASSERT_TRUE(pty.write(burst));
+        for (int i = 0; i < 200 && port->bytesWaiting() < static_cast<int>(size); ++i)
+            usleep(1000);
+        ASSERT_EQ(port->bytesWaiting(), static_cast<int>(size));
+        std::string got;
+        for (int i = 0; i < 10 && got.size() < size; ++i)
+            got += port->read(50ms);
+        EXPECT_EQ(got, burst);
+        EXPECT_FALSE(port->failed()) << port->errorText();
+    }
+    ASSERT_TRUE(port->write("IF;"));
+    EXPECT_EQ(pty.readExactly(3, 1s), "IF;");
+}
+
 TEST(SerialPort, AVanishedDeviceFailsOnceAndStaysFailed)
 {
     auto pty = std::make_unique<sim::PseudoTerminal>();
