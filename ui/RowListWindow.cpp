@@ -67,19 +67,23 @@ void RowListWindow::setRows(const std::vector<std::string>& rows, bool firstRowI
         items.append(item);
     }
     list_->setColumnCount(columns);
-    // Counts line up on their last digit, under a title aligned the same way.
+    // Counts line up on their last digit. A column that holds a count is
+    // aligned as a whole, marks ("·", "o") and title included, so that a
+    // column does not zigzag once one of its multipliers is worked.
     static const QRegularExpression number(QStringLiteral("^[0-9.,%]+$"));
     std::vector<bool> numeric(static_cast<std::size_t>(columns), false);
     for (QTreeWidgetItem* item : items)
         for (int c = 1; c < item->columnCount(); ++c)
-            if (number.match(item->text(c)).hasMatch()) {
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            if (number.match(item->text(c)).hasMatch())
                 numeric[static_cast<std::size_t>(c)] = true;
-            }
-    if (!list_->isHeaderHidden())
-        for (int c = 1; c < columns; ++c)
-            if (numeric[static_cast<std::size_t>(c)])
-                list_->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    for (int c = 1; c < columns; ++c) {
+        const Qt::Alignment align =
+            (numeric[static_cast<std::size_t>(c)] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        for (QTreeWidgetItem* item : items)
+            item->setTextAlignment(c, align);
+        if (!list_->isHeaderHidden())
+            list_->headerItem()->setTextAlignment(c, align);
+    }
     list_->addTopLevelItems(items);
     // Columns as wide as their texts, like the tab stops of a list box; under
     // titles every column keeps a little air so the counts do not run together.

@@ -1,5 +1,7 @@
 #include "RowListWindow.h"
 
+#include <QTreeWidget>
+
 #include <gtest/gtest.h>
 
 using hanto::ui::RowListWindow;
@@ -34,4 +36,27 @@ TEST(RowListWindow, ClosingOnlyHides)
     w.close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(lastVisible);
+}
+
+// A band column of the multiplier window holds marks ("·") and counts; once a
+// count appears the whole column, title included, lines up on the right, and
+// it goes back to the left when the counts are gone.
+TEST(RowListWindow, AColumnWithACountIsAlignedAsAWhole)
+{
+    RowListWindow w("2)");
+    auto* list = w.findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    auto alignment = [](QTreeWidgetItem* item, int column) {
+        return static_cast<Qt::Alignment>(item->textAlignment(column)) & Qt::AlignHorizontal_Mask;
+    };
+    const std::string header = "No.\t3.5\t7\t14\tName";
+    w.setRows({header, "101\t\u00b7\t1\t\u00b7\tA", "102\t\u00b7\t\u00b7\t\u00b7\tB"}, true);
+    EXPECT_EQ(alignment(list->headerItem(), 2), Qt::AlignRight);
+    EXPECT_EQ(alignment(list->topLevelItem(0), 2), Qt::AlignRight);
+    EXPECT_EQ(alignment(list->topLevelItem(1), 2), Qt::AlignRight);
+    EXPECT_EQ(alignment(list->headerItem(), 3), Qt::AlignLeft);
+    EXPECT_EQ(alignment(list->topLevelItem(1), 3), Qt::AlignLeft);
+
+    w.setRows({header, "101\t\u00b7\t\u00b7\t\u00b7\tA", "102\t\u00b7\t\u00b7\t\u00b7\tB"}, true);
+    EXPECT_EQ(alignment(list->headerItem(), 2), Qt::AlignLeft);
 }
