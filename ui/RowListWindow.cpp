@@ -67,18 +67,24 @@ void RowListWindow::setRows(const std::vector<std::string>& rows, bool firstRowI
         items.append(item);
     }
     list_->setColumnCount(columns);
-    // Counts line up on their last digit. A column that holds a count is
-    // aligned as a whole, marks ("·", "o") and title included, so that a
-    // column does not zigzag once one of its multipliers is worked.
+    // Counts line up on their last digit. A column that mixes counts with
+    // marks ("·", "o": the band columns of the multiplier window) is centred,
+    // so it does not zigzag once one of its multipliers is worked. A column is
+    // aligned as a whole, its title included.
     static const QRegularExpression number(QStringLiteral("^[0-9.,%]+$"));
-    std::vector<bool> numeric(static_cast<std::size_t>(columns), false);
+    std::vector<bool> counts(static_cast<std::size_t>(columns), false);
+    std::vector<bool> others(static_cast<std::size_t>(columns), false);
     for (QTreeWidgetItem* item : items)
-        for (int c = 1; c < item->columnCount(); ++c)
-            if (number.match(item->text(c)).hasMatch())
-                numeric[static_cast<std::size_t>(c)] = true;
+        for (int c = 1; c < item->columnCount(); ++c) {
+            const QString text = item->text(c);
+            if (text.isEmpty())
+                continue;
+            (number.match(text).hasMatch() ? counts : others)[static_cast<std::size_t>(c)] = true;
+        }
     for (int c = 1; c < columns; ++c) {
+        const auto i = static_cast<std::size_t>(c);
         const Qt::Alignment align =
-            (numeric[static_cast<std::size_t>(c)] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            (!counts[i] ? Qt::AlignLeft : others[i] ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter;
         for (QTreeWidgetItem* item : items)
             item->setTextAlignment(c, align);
         if (!list_->isHeaderHidden())

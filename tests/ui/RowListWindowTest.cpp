@@ -39,8 +39,8 @@ TEST(RowListWindow, ClosingOnlyHides)
 }
 
 // A band column of the multiplier window holds marks ("·") and counts; once a
-// count appears the whole column, title included, lines up on the right, and
-// it goes back to the left when the counts are gone.
+// count appears the whole column, title included, is centred, and it goes back
+// to the left when the counts are gone. Columns of counts only line up right.
 TEST(RowListWindow, AColumnWithACountIsAlignedAsAWhole)
 {
     RowListWindow w("2)");
@@ -51,12 +51,16 @@ TEST(RowListWindow, AColumnWithACountIsAlignedAsAWhole)
     };
     const std::string header = "No.\t3.5\t7\t14\tName";
     w.setRows({header, "101\t\u00b7\t1\t\u00b7\tA", "102\t\u00b7\t\u00b7\t\u00b7\tB"}, true);
-    EXPECT_EQ(alignment(list->headerItem(), 2), Qt::AlignRight);
-    EXPECT_EQ(alignment(list->topLevelItem(0), 2), Qt::AlignRight);
-    EXPECT_EQ(alignment(list->topLevelItem(1), 2), Qt::AlignRight);
+    EXPECT_EQ(alignment(list->headerItem(), 2), Qt::AlignHCenter);
+    EXPECT_EQ(alignment(list->topLevelItem(0), 2), Qt::AlignHCenter);
+    EXPECT_EQ(alignment(list->topLevelItem(1), 2), Qt::AlignHCenter);
     EXPECT_EQ(alignment(list->headerItem(), 3), Qt::AlignLeft);
     EXPECT_EQ(alignment(list->topLevelItem(1), 3), Qt::AlignLeft);
 
     w.setRows({header, "101\t\u00b7\t\u00b7\t\u00b7\tA", "102\t\u00b7\t\u00b7\t\u00b7\tB"}, true);
     EXPECT_EQ(alignment(list->headerItem(), 2), Qt::AlignLeft);
+
+    w.setRows({"Band\tQ\tCW%", "7\t3\t33", "14\t12\t"}, true);
+    EXPECT_EQ(alignment(list->headerItem(), 1), Qt::AlignRight);
+    EXPECT_EQ(alignment(list->topLevelItem(1), 2), Qt::AlignRight);
 }
