@@ -421,8 +421,20 @@ void MainWindow::rebuildRecentMenu()
     recentMenu_->setEnabled(!recent_.empty());
 }
 
+void MainWindow::noteDocumentName()
+{
+    const std::string& name = doc_->fileName();
+    if (name == lastDocumentName_)
+        return;
+    lastDocumentName_ = name;
+    std::error_code ec;
+    if (!name.empty() && std::filesystem::is_regular_file(name, ec))
+        rememberRecent(name);
+}
+
 void MainWindow::updateTitle()
 {
+    noteDocumentName();
     QString name = doc_->isUntitled()
                        ? u("無題")
                        : fromUtf8(std::filesystem::path(doc_->fileName()).filename().string());

@@ -84,6 +84,10 @@ private:
     void rebuildRecentMenu();
     void renderFrame();
     void updateTitle();
+    // Every file the log comes to be kept in joins the recent list, as the
+    // framework's list always did: the log reopened at start-up, the bak file
+    // an untitled log was first saved to, the target of Save As.
+    void noteDocumentName();
     void selectLastRow();
     void deleteDuplicateRecords();
     void finishClosing();
@@ -106,6 +110,7 @@ private:
     QLabel* statusPane_ = nullptr;
     QLabel* clockPane_ = nullptr;
     std::vector<std::string> recent_;
+    std::string lastDocumentName_;
     int observerId_ = 0;
     bool contestReadyPosted_ = false;
     bool drainScheduled_ = false;

@@ -213,4 +213,33 @@ TEST(RecentFiles, ListTheOpenedFileEvenWhenTheLogIsNamedApart)
     EXPECT_EQ(p.window->recentFiles().front(), cabrillo);
 }
 
+// The log offered again at start-up joins the recent list like any opened log.
+TEST(RecentFiles, TheLogReopenedAtStartUpJoinsTheList)
+{
+    TempDir dir;
+    const std::string last = (dir / "last.zlo").string();
+    {
+        FakeHost host;
+        Settings settings(dir / "Hanto.ini");
+        CHantoDoc writer(host, settings, AppPaths(dir.path()));
+        writer.appendQso(someQso("JA1ABC"));
+        writer.setFileName(last);
+        ASSERT_TRUE(writer.save());
+    }
+    FakeHost host;
+    host.answers.push_back(Answer::Yes);   // "直前のログファイルを読み込みます"
+    Settings settings(dir / "Hanto.ini");
+    ASSERT_EQ(settings.getString("Document", "Log"), last);
+    ui::MainWindow window(host, settings, AppPaths(dir.path()));
+    window.show();
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        window.drainMessages();
+    }
+    ASSERT_EQ(window.document().count(), 1u);
+    ASSERT_FALSE(window.recentFiles().empty());
+    EXPECT_EQ(window.recentFiles().front(), last);
+    EXPECT_EQ(settings.getString("Recent File List", "File1"), last);
+}
+
 } // namespace
