@@ -39,30 +39,51 @@ int freePort()
     return ntohs(a.sin_port);
 }
 
-bool accepts(int port)
+// True when the daemon on `port` answers a frequency query as rigctld does
+// (a bare number). A port that merely accepts could belong to another test:
+// the free port found above can be taken again before rigctld binds it.
+bool answersAsRigctld(int port)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<std::uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    timeval wait{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::string line;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::write(fd, "f\n", 2) == 2) {
+        char c = 0;
+        while (line.size() < 64 && ::read(fd, &c, 1) == 1 && c != '\n')
+            line += c;
+    }
     ::close(fd);
-    return ok;
+    return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
 }
 
 class RealRigctld {
 public:
-    explicit RealRigctld(const char* binary) : port_(freePort())
+    explicit RealRigctld(const char* binary)
     {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            std::string port = std::to_string(port_);
-            ::execl(binary, binary, "-m", "1", "-T", "127.0.0.1", "-t", port.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
+        for (int attempt = 0; attempt < 5 && !up_; ++attempt) {
+            port_ = freePort();
+            pid_ = ::fork();
+            if (pid_ == 0) {
+                std::string port = std::to_string(port_);
+                ::execl(binary, binary, "-m", "1", "-T", "127.0.0.1", "-t", port.c_str(),
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            for (int i = 0; i < 300 && !up_; ++i) {
+                if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {   // could not bind: try another port
+                    pid_ = -1;
+                    break;
+                }
+                up_ = answersAsRigctld(port_);
+                if (!up_)
+                    std::this_thread::sleep_for(10ms);
+            }
         }
-        for (int i = 0; i < 300 && !accepts(port_); ++i)
-            std::this_thread::sleep_for(10ms);
     }
     ~RealRigctld()
     {
@@ -71,11 +92,13 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
     }
+    bool up() const { return up_; }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
 
 private:
-    int port_;
+    int port_ = 0;
     pid_t pid_ = -1;
+    bool up_ = false;
 };
 
 TEST(Rigctld, DummyRadioReadingsAndCommands)
@@ -84,6 +107,7 @@ TEST(Rigctld, DummyRadioReadingsAndCommands)
     if (!binary)
         GTEST_SKIP() << "rigctld is not installed (Debian package libhamlib-utils); skipping the Hamlib test";
     RealRigctld daemon(binary);
+    ASSERT_TRUE(daemon.up()) << "rigctld did not start";
     test::QueueSink sink;
     RigSession session(sink);
     session.setPollInterval(50ms);
