@@ -223,9 +223,8 @@ void MainWindow::buildFileMenu()
     QAction* save = addItem(file, this, "上書き保存(&S)", [this] { doc_->save(); updateTitle(); },
                             QKeySequence::Save);
     addItem(file, this, "名前を付けて保存(&A)...", [this] {
-        if (doc_->saveAs() && !doc_->isUntitled())
-            rememberRecent(doc_->fileName());
-        updateTitle();
+        doc_->saveAs();
+        updateTitle();   // the new name joins the recent list there
     });
     file->addSeparator();
     for (const auto& entry : kFileAddMenu)
@@ -395,9 +394,10 @@ void MainWindow::rememberRecent(const std::string& given)
 {
     // A relative name (from the command line) breaks once the program starts
     // from another folder.
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(given, ec);
-    const std::string path = ec ? given : full.lexically_normal().string();
+    const std::string path = absoluteFileName(given);
+    // Already first: nothing changes, and Hanto.ini is not written again.
+    if (!recent_.empty() && recent_.front() == path)
+        return;
     std::erase(recent_, path);
     recent_.insert(recent_.begin(), path);
     if (recent_.size() > kRecentCount)
@@ -424,12 +424,15 @@ void MainWindow::rebuildRecentMenu()
 void MainWindow::noteDocumentName()
 {
     const std::string& name = doc_->fileName();
-    if (name == lastDocumentName_)
+    if (name.empty() || name == lastDocumentName_)
+        return;
+    // A name given before its file is written (the .zlo of an opened Cabrillo
+    // file) is looked at again after the next change, until the save made it.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(name, ec))
         return;
     lastDocumentName_ = name;
-    std::error_code ec;
-    if (!name.empty() && std::filesystem::is_regular_file(name, ec))
-        rememberRecent(name);
+    rememberRecent(name);
 }
 
 void MainWindow::updateTitle()

@@ -173,13 +173,7 @@ CHantoDoc::~CHantoDoc()
     writeBackSettings();
 }
 
-void CHantoDoc::setFileName(const std::string& name)
-{
-    std::error_code ec;
-    std::filesystem::path absolute = name.empty() ? std::filesystem::path()
-                                                  : std::filesystem::absolute(name, ec);
-    fileName_ = ec || absolute.empty() ? name : absolute.lexically_normal().string();
-}
+void CHantoDoc::setFileName(const std::string& name) { fileName_ = absoluteFileName(name); }
 
 // ---- the QSO list ----------------------------------------------------------
 

@@ -73,4 +73,13 @@ void AppPaths::createWorkFolders() const
     std::filesystem::create_directories(system(), ec);
 }
 
+std::string absoluteFileName(const std::string& name)
+{
+    if (name.empty())
+        return name;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, ec);
+    return ec ? name : absolute.lexically_normal().string();
+}
+
 } // namespace hanto

@@ -13,6 +13,11 @@
 
 namespace hanto {
 
+// A file name made absolute and normalised, so it still names the same file
+// after the program starts from another folder; empty stays empty, and a name
+// the system cannot resolve is kept as given.
+std::string absoluteFileName(const std::string& name);
+
 class AppPaths {
 public:
     using Environment = std::function<std::string(const char* name)>;

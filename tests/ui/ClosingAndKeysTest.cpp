@@ -211,6 +211,14 @@ TEST(RecentFiles, ListTheOpenedFileEvenWhenTheLogIsNamedApart)
     EXPECT_EQ(p.window->document().fileName(), (p.dir / "sub.zlo").string());
     ASSERT_FALSE(p.window->recentFiles().empty());
     EXPECT_EQ(p.window->recentFiles().front(), cabrillo);
+
+    // Once the first QSO has saved the log, its .zlo joins the list as well.
+    p.window->document().appendQso(someQso("JA1XYZ"));
+    ASSERT_TRUE(p.window->document().save());
+    p.window->document().updateAllViews();
+    p.settle();
+    const std::vector<std::string> both{(p.dir / "sub.zlo").string(), cabrillo};
+    EXPECT_EQ(p.window->recentFiles(), both);
 }
 
 // The log offered again at start-up joins the recent list like any opened log.
