@@ -43,14 +43,17 @@ QAction* toolsAction(ui::MainWindow& w, const char* text)
     return nullptr;
 }
 
-// The line edit beside the label of this text on a page.
-QLineEdit* editFor(QWidget* page, const char* label)
+// The field beside the label of this text on a page.
+QWidget* buddyFor(QWidget* page, const char* label)
 {
     for (QLabel* l : page->findChildren<QLabel*>())
         if (l->text() == QString::fromUtf8(label))
-            return qobject_cast<QLineEdit*>(l->buddy());
+            return l->buddy();
     return nullptr;
 }
+
+QLineEdit* editFor(QWidget* page, const char* label) { return qobject_cast<QLineEdit*>(buddyFor(page, label)); }
+QComboBox* comboFor(QWidget* page, const char* label) { return qobject_cast<QComboBox*>(buddyFor(page, label)); }
 
 QCheckBox* checkFor(QWidget* page, const char* text)
 {
@@ -274,14 +277,8 @@ TEST(SettingsSheetView, RigctldAndATypedPortAreStored)
 {
     ViewFixture f;
     QWidget* page = f.page(Sheet::kInterfacePage);
-    auto comboFor = [page](const char* label) -> QComboBox* {
-        for (QLabel* l : page->findChildren<QLabel*>())
-            if (l->text() == QString::fromUtf8(label))
-                return qobject_cast<QComboBox*>(l->buddy());
-        return nullptr;
-    };
-    QComboBox* rig = comboFor(CHntPropertyPage5::kRigLabel);
-    QComboBox* port = comboFor(CHntPropertyPage5::kPortLabel);
+    QComboBox* rig = comboFor(page, CHntPropertyPage5::kRigLabel);
+    QComboBox* port = comboFor(page, CHntPropertyPage5::kPortLabel);
     ASSERT_NE(rig, nullptr);
     ASSERT_NE(port, nullptr);
     const int rigctld = rig->findText("rigctld");
