@@ -44,9 +44,6 @@
 namespace hanto::ui {
 namespace {
 
-constexpr int kRecentCount = 3;
-const char* kRecentSection = "Recent File List";
-
 QString u(const char* text) { return QString::fromUtf8(text); }
 
 template <typename Slot>
@@ -82,7 +79,8 @@ private:
 MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* parent)
     : QMainWindow(parent), host_(host), settings_(settings), paths_(std::move(paths)),
       doc_(std::make_unique<CHantoDoc>(host, settings, paths_)),
-      frame_(std::make_unique<CMainFrame>(host, settings, paths_))
+      frame_(std::make_unique<CMainFrame>(host, settings, paths_)),
+      recent_(settings)
 {
     paths_.createWorkFolders();
     frame_->setDocument(doc_.get());
@@ -113,11 +111,6 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     statusBar()->addWidget(statusPane_, 1);
     statusBar()->addPermanentWidget(clockPane_);
 
-    for (int i = 1; i <= kRecentCount; ++i) {
-        std::string file = settings_.getString(kRecentSection, "File" + std::to_string(i));
-        if (!file.empty())
-            recent_.push_back(file);
-    }
     buildMenus();
     buildMemoryBar();
     frame_->createWindows();
@@ -390,49 +383,28 @@ void MainWindow::openPath(const std::string& path)
     updateTitle();
 }
 
-void MainWindow::rememberRecent(const std::string& given)
+void MainWindow::rememberRecent(const std::string& path)
 {
-    // A relative name (from the command line) breaks once the program starts
-    // from another folder.
-    const std::string path = absoluteFileName(given);
-    // Already first: nothing changes, and Hanto.ini is not written again.
-    if (!recent_.empty() && recent_.front() == path)
-        return;
-    std::erase(recent_, path);
-    recent_.insert(recent_.begin(), path);
-    if (recent_.size() > kRecentCount)
-        recent_.resize(kRecentCount);
-    Settings::Batch batch(settings_);
-    for (int i = 0; i < kRecentCount; ++i)
-        settings_.setString(kRecentSection, "File" + std::to_string(i + 1),
-                            i < static_cast<int>(recent_.size()) ? recent_[static_cast<std::size_t>(i)] : "");
-    rebuildRecentMenu();
+    if (recent_.remember(path))
+        rebuildRecentMenu();
 }
 
 void MainWindow::rebuildRecentMenu()
 {
     recentMenu_->clear();
     int n = 1;
-    for (const auto& path : recent_) {
+    for (const auto& path : recent_.files()) {
         QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(n++).arg(fromUtf8(path)));
         // Recent files open through the same load path as File > Open.
         connect(a, &QAction::triggered, this, [this, path] { openPath(path); });
     }
-    recentMenu_->setEnabled(!recent_.empty());
+    recentMenu_->setEnabled(!recent_.files().empty());
 }
 
 void MainWindow::noteDocumentName()
 {
-    const std::string& name = doc_->fileName();
-    if (name.empty() || name == lastDocumentName_)
-        return;
-    // A name given before its file is written (the .zlo of an opened Cabrillo
-    // file) is looked at again after the next change, until the save made it.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(name, ec))
-        return;
-    lastDocumentName_ = name;
-    rememberRecent(name);
+    if (recent_.noteLogName(doc_->fileName()))
+        rebuildRecentMenu();
 }
 
 void MainWindow::updateTitle()

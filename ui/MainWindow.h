@@ -2,6 +2,7 @@
 // The program's main window: an MDI area holding the log window, the menus, the
 // message-memory bar and the status bar. It hosts the main frame hub, drains its
 // message queue on the GUI thread and draws the assistant windows.
+#include "document/RecentFiles.h"
 #include "platform/AppPaths.h"
 
 #include <QMainWindow>
@@ -49,7 +50,7 @@ public:
 
     // Opens a log through the document's load path (mode open) and remembers it.
     void openPath(const std::string& path);
-    std::vector<std::string> recentFiles() const { return recent_; }
+    std::vector<std::string> recentFiles() const { return recent_.files(); }
     // Restores the placement saved under "Window"/"Main".
     void restorePlacement();
     // Brings the console up with the keyboard in its callsign field.
@@ -84,9 +85,7 @@ private:
     void rebuildRecentMenu();
     void renderFrame();
     void updateTitle();
-    // Every file the log comes to be kept in joins the recent list, as the
-    // framework's list always did: the log reopened at start-up, the bak file
-    // an untitled log was first saved to, the target of Save As.
+    // The log's file name joins the recent list once its file is on disk.
     void noteDocumentName();
     void selectLastRow();
     void deleteDuplicateRecords();
@@ -109,8 +108,7 @@ private:
     std::array<QPushButton*, 8> memoryButtons_{};
     QLabel* statusPane_ = nullptr;
     QLabel* clockPane_ = nullptr;
-    std::vector<std::string> recent_;
-    std::string lastDocumentName_;
+    RecentFiles recent_;
     int observerId_ = 0;
     bool contestReadyPosted_ = false;
     bool drainScheduled_ = false;
