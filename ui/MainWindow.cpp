@@ -9,6 +9,7 @@
 #include "platform/Host.h"
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "platform/WindowGeometry.h"
 #include "platform/FirstStartLayout.h"
 #include "ConsoleView.h"
@@ -45,7 +46,6 @@ namespace hanto::ui {
 namespace {
 
 constexpr int kRecentCount = 3;
-const char* kRecentSection = "Recent File List";
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
@@ -114,7 +114,7 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     statusBar()->addPermanentWidget(clockPane_);
 
     for (int i = 1; i <= kRecentCount; ++i) {
-        std::string file = settings_.getString(kRecentSection, "File" + std::to_string(i));
+        std::string file = readText(settings_, keys::RecentFile.key("File" + std::to_string(i)));
         if (!file.empty())
             recent_.push_back(file);
     }
@@ -404,8 +404,8 @@ void MainWindow::rememberRecent(const std::string& given)
         recent_.resize(kRecentCount);
     Settings::Batch batch(settings_);
     for (int i = 0; i < kRecentCount; ++i)
-        settings_.setString(kRecentSection, "File" + std::to_string(i + 1),
-                            i < static_cast<int>(recent_.size()) ? recent_[static_cast<std::size_t>(i)] : "");
+        write(settings_, keys::RecentFile.key("File" + std::to_string(i + 1)),
+              i < static_cast<int>(recent_.size()) ? recent_[static_cast<std::size_t>(i)] : "");
     rebuildRecentMenu();
 }
 
@@ -454,7 +454,9 @@ void MainWindow::restorePlacement()
     const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 740);
     const FirstStartLayout layout =
         firstStartLayout(ScreenArea{free.left(), free.top(), free.width(), free.height()});
-    auto g = WindowGeometry::parse(settings_.getString("Window", "Main", ""));
+    // Only a placement the operator left decides; without one the first-start
+    // layout places the main window too.
+    auto g = WindowGeometry::parse(readStoredText(settings_, keys::MainWindowPlacement).value_or(""));
     if (!g)
         g = layout.main;
     if (g->width() > 0 && g->height() > 0)

@@ -57,7 +57,7 @@ TEST_F(SheetThroughFrame, AProfileChangeReachesTheConsoleAndTheLog)
 TEST_F(SheetThroughFrame, AContestChoiceReachesTheConsole)
 {
     sheet->showPage(Sheet::kCategoryPage);
-    CHntPropertyPage3& page = sheet->categoryPage();
+    CategoryPage& page = sheet->categoryPage();
     const auto& list = page.contests();
     int serial = -1;
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -104,7 +104,7 @@ TEST_F(SheetThroughFrame, UntouchedMemoriesKeepTheirBarCaptions)
 {
     ASSERT_EQ(station.frame->memoryBar().captions[0], "Fn01");
     // OK on the message page writes every memory key, the empty ones as "Fn01=".
-    sheet->showPage(Sheet::kMemoryPage);
+    sheet->showPage(Sheet::kMessagesPage);
     ASSERT_TRUE(sheet->ok());
     station.process();
     ASSERT_EQ(station.settings.getString("CwMsgMemoryA", "Fn01", "unset"), "");

@@ -5,7 +5,7 @@
 #include "SettingsSheetView.h"
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
-#include "app/settings/CHntPropertyPage5.h"
+#include "app/settings/InterfacePage.h"
 #include "app/settings/CHntPropertySheet.h"
 #include "text/Cp932.h"
 
@@ -202,7 +202,7 @@ TEST(SettingsSheetView, BandsMemoriesAndAContestChoiceThroughTheControls)
     EXPECT_TRUE(band7->isChecked());
     band7->setChecked(false);
 
-    auto* memories = static_cast<ui::MemoryPageView*>(f.page(Sheet::kMemoryPage));
+    auto* memories = static_cast<ui::MessagesPageView*>(f.page(Sheet::kMessagesPage));
     QLineEdit* fn1 = editFor(memories, "Fn&1");
     fn1->setText("CQ $M");
     memories->tabBar()->setCurrentIndex(1);
@@ -277,8 +277,8 @@ TEST(SettingsSheetView, RigctldAndATypedPortAreStored)
 {
     ViewFixture f;
     QWidget* page = f.page(Sheet::kInterfacePage);
-    QComboBox* rig = comboFor(page, CHntPropertyPage5::kRigLabel);
-    QComboBox* port = comboFor(page, CHntPropertyPage5::kPortLabel);
+    QComboBox* rig = comboFor(page, InterfacePage::kRigLabel);
+    QComboBox* port = comboFor(page, InterfacePage::kPortLabel);
     ASSERT_NE(rig, nullptr);
     ASSERT_NE(port, nullptr);
     const int rigctld = rig->findText("rigctld");

@@ -1,36 +1,36 @@
-#include "app/settings/CHntPropertyPage3.h"
+#include "app/settings/CategoryPage.h"
 
 #include "platform/Messages.h"
 #include "platform/Settings.h"
-#include "text/Cp932.h"
+#include "platform/SettingsSchema.h"
 
 namespace hanto {
 
-const std::array<const char*, 10> CHntPropertyPage3::kBandChoices = {
+const std::array<const char*, 10> CategoryPage::kBandChoices = {
     "マルチ", "1.9MHz", "3.5MHz", "7MHz", "14MHz", "21MHz", "28MHz", "50MHz", "144MHz", "430MHz"};
-const std::array<const char*, 3> CHntPropertyPage3::kOperatorChoices = {"シングル", "マルチ",
+const std::array<const char*, 3> CategoryPage::kOperatorChoices = {"シングル", "マルチ",
                                                                         "マルチ2波"};
-const std::array<const char*, 5> CHntPropertyPage3::kModeChoices = {"電信電話", "電信", "電話",
+const std::array<const char*, 5> CategoryPage::kModeChoices = {"電信電話", "電信", "電話",
                                                                     "RTTY", "その他"};
 
-void CHntPropertyPage3::load(const Settings& settings)
+void CategoryPage::load(const Settings& settings)
 {
-    txNumber = std::to_string(settings.getInt("Profile", "Tx", 1));
-    sendTemplate = settings.getString("Category", "Send", "$V$P");
-    operatorText = settings.getString("Category", "Op", "");
-    contestName = settings.getString("Category", "Test", text::toCp932("ALLJAコンテスト"));
-    modeText = settings.getString("Category", "Mode", "");
-    bandText = settings.getString("Category", "Band", "");
+    txNumber = std::to_string(readInt(settings, keys::TxNumber));
+    sendTemplate = readText(settings, keys::SendTemplate);
+    operatorText = readText(settings, keys::CategoryOperator);
+    contestName = readText(settings, keys::ContestName);
+    modeText = readText(settings, keys::CategoryMode);
+    bandText = readText(settings, keys::CategoryBand);
     // Without a stored file the page offers the document's own default, so that
     // confirming the page without choosing a contest keeps the ALL JA table
     // instead of writing an empty name that would leave the next log without one.
-    datFile = settings.getString("Category", "DatFile", (paths_.dat() / "aja.dat").string());
+    datFile = readText(settings, keys::MultiplierFile, paths_.defaultMultiplierFile().string());
     nrg.clear();
     cut = 0;
     contests_ = listContestDefinitions(paths_);
 }
 
-void CHntPropertyPage3::chooseContest(int index)
+void CategoryPage::chooseContest(int index)
 {
     if (index < 0 || index >= static_cast<int>(contests_.size()))
         return;
@@ -45,20 +45,20 @@ void CHntPropertyPage3::chooseContest(int index)
     cut = values.cut;
 }
 
-std::optional<FieldError> CHntPropertyPage3::validate() const
+std::optional<FieldError> CategoryPage::validate() const
 {
-    return checkInteger(kTxNumber, kTxLabel, txNumber, 0, 255);
+    return checkInteger(kTxNumber, kTxLabel, txNumber, keys::TxNumber);
 }
 
-void CHntPropertyPage3::apply(Settings& settings, MessageSink& sink)
+void CategoryPage::apply(Settings& settings, MessageSink& sink)
 {
-    settings.setInt("Profile", "Tx", *parseInteger(txNumber));
-    settings.setString("Category", "Send", sendTemplate);
-    settings.setString("Category", "Op", operatorText);
-    settings.setString("Category", "Test", contestName);
-    settings.setString("Category", "Mode", modeText);
-    settings.setString("Category", "Band", bandText);
-    settings.setString("Category", "DatFile", datFile);
+    write(settings, keys::TxNumber, *parseInteger(txNumber));
+    write(settings, keys::SendTemplate, sendTemplate);
+    write(settings, keys::CategoryOperator, operatorText);
+    write(settings, keys::ContestName, contestName);
+    write(settings, keys::CategoryMode, modeText);
+    write(settings, keys::CategoryBand, bandText);
+    write(settings, keys::MultiplierFile, datFile);
     sink.postMessage(UM_SETTINGS_CHANGED, 6, 0);
 }
 

@@ -1,18 +1,19 @@
-#include "app/settings/CHntPropertyPage6.h"
+#include "app/settings/OtherPage.h"
 
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 
 namespace hanto {
 
-void CHntPropertyPage6::load(const Settings& settings)
+void OtherPage::load(const Settings& settings)
 {
-    tabKey = settings.getInt("Console", "KeyMode", 0) != 0;
+    tabKey = readInt(settings, keys::ConsoleKeyMode) != 0;
 }
 
-void CHntPropertyPage6::apply(Settings& settings, MessageSink& sink)
+void OtherPage::apply(Settings& settings, MessageSink& sink)
 {
-    settings.setInt("Console", "KeyMode", tabKey ? 1 : 0);
+    write(settings, keys::ConsoleKeyMode, tabKey ? 1 : 0);
     sink.postMessage(UM_SETTINGS_CHANGED, 4, 0);
 }
 

@@ -1,22 +1,23 @@
-#include "app/settings/CHntPropertyPage2.h"
+#include "app/settings/ProfilePage.h"
 
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 
 namespace hanto {
 
-void CHntPropertyPage2::load(const Settings& settings)
+void ProfilePage::load(const Settings& settings)
 {
-    callsign = settings.getString("Profile", "Callsign", "N0CALL");
-    prov = settings.getString("Profile", "Prov", "36");
-    city = settings.getString("Profile", "City", "36006");
+    callsign = readText(settings, keys::Callsign);
+    prov = readText(settings, keys::PrefectureCode);
+    city = readText(settings, keys::CityCode);
 }
 
-void CHntPropertyPage2::apply(Settings& settings, MessageSink& sink)
+void ProfilePage::apply(Settings& settings, MessageSink& sink)
 {
-    settings.setString("Profile", "Callsign", callsign);
-    settings.setString("Profile", "Prov", prov);
-    settings.setString("Profile", "City", city);
+    write(settings, keys::Callsign, callsign);
+    write(settings, keys::PrefectureCode, prov);
+    write(settings, keys::CityCode, city);
     // The document re-reads its profile, so the next log carries the new callsign.
     sink.postMessage(UM_SETTINGS_CHANGED, 1, 2);
 }
