@@ -5,6 +5,7 @@
 #include "SettingsSheetView.h"
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "app/settings/InterfacePage.h"
 #include "app/settings/CHntPropertySheet.h"
 #include "text/Cp932.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -171,6 +173,40 @@ TEST(SettingsSheetView, ARefusedPortKeepsTheWindowOpenWithTheFocusInTheField)
     QTest::mouseClick(f.view->applyButton(), Qt::LeftButton);
     EXPECT_TRUE(f.view->isVisible());
     EXPECT_EQ(f.onDisk().getInt("Network", "Port", 0), 2000);
+}
+
+// The spin buttons beside the CW speed and the priority step within the ranges
+// the page accepts, taken from the settings schema.
+TEST(SettingsSheetView, SpinButtonsStopAtTheSchemaRanges)
+{
+    ViewFixture f;
+    QWidget* page = f.page(Sheet::kInterfacePage);
+    QLineEdit* wpm = editFor(page, "CW速度(&WPM)");
+    QLineEdit* priority = editFor(page, "CW優先度(&P)");
+    ASSERT_TRUE(wpm && priority);
+    EXPECT_EQ(wpm->text().toInt(), keys::CwWpm.defaultNumber());
+    EXPECT_EQ(priority->text().toInt(), keys::CwPriority.defaultNumber());
+    auto clickAll = [page](Qt::ArrowType arrow) {
+        for (QToolButton* b : page->findChildren<QToolButton*>())
+            if (b->arrowType() == arrow)
+                b->click();
+    };
+    const struct {
+        QLineEdit* edit;
+        IntKey key;
+    } spins[] = {{wpm, keys::CwWpm}, {priority, keys::CwPriority}};
+    for (const auto& s : spins)
+        s.edit->setText(QString::number(s.key.max() - 1));
+    clickAll(Qt::UpArrow);
+    clickAll(Qt::UpArrow);
+    for (const auto& s : spins)
+        EXPECT_EQ(s.edit->text().toInt(), s.key.max()) << s.key.key();
+    for (const auto& s : spins)
+        s.edit->setText(QString::number(s.key.min() + 1));
+    clickAll(Qt::DownArrow);
+    clickAll(Qt::DownArrow);
+    for (const auto& s : spins)
+        EXPECT_EQ(s.edit->text().toInt(), s.key.min()) << s.key.key();
 }
 
 TEST(SettingsSheetView, DisabledControlsAreShownDisabled)
