@@ -5,6 +5,7 @@
 
 #include "LogTableModel.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "document/CHantoDoc.h"
 #include "log/LogColumns.h"
 
@@ -49,7 +50,7 @@ LogView::LogView(CHantoDoc& doc, Settings& settings, QWidget* parent)
     horizontalHeader()->setStretchLastSection(false);
     // Large logs: rows all have the same height, so the view need not measure them.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    auto widths = parseColumnWidths(settings_.getString("Window", "Label", defaultColumnWidths()));
+    auto widths = parseColumnWidths(readText(settings_, keys::LogColumnWidths, defaultColumnWidths()));
     for (int c = 0; c < kLogColumnCount; ++c)
         setColumnWidth(c, std::max(widths[static_cast<std::size_t>(c)], neededColumnWidth(c)));
     observerId_ = doc_.addObserver([this](int) { refresh(); });
@@ -89,7 +90,7 @@ void LogView::saveColumnWidths()
     std::array<int, kLogColumnCount> widths{};
     for (int c = 0; c < kLogColumnCount; ++c)
         widths[static_cast<std::size_t>(c)] = columnWidth(c);
-    settings_.setString("Window", "Label", formatColumnWidths(widths));
+    write(settings_, keys::LogColumnWidths, formatColumnWidths(widths));
 }
 
 std::vector<int> LogView::selectedRows() const

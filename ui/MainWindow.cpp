@@ -9,6 +9,7 @@
 #include "platform/Host.h"
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "platform/WindowGeometry.h"
 #include "platform/FirstStartLayout.h"
 #include "ConsoleView.h"
@@ -426,7 +427,9 @@ void MainWindow::restorePlacement()
     const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 740);
     const FirstStartLayout layout =
         firstStartLayout(ScreenArea{free.left(), free.top(), free.width(), free.height()});
-    auto g = WindowGeometry::parse(settings_.getString("Window", "Main", ""));
+    // Only a placement the operator left decides; without one the first-start
+    // layout places the main window too.
+    auto g = WindowGeometry::parse(readStoredText(settings_, keys::MainWindowPlacement).value_or(""));
     if (!g)
         g = layout.main;
     if (g->width() > 0 && g->height() > 0)

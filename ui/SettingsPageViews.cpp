@@ -2,6 +2,7 @@
 
 #include "Utf.h"
 #include "app/settings/CHntPropertySheet.h"
+#include "platform/SettingsSchema.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,12 +52,12 @@ QLineEdit* numberEdit(int width = 60)
 // An edit with the up and down buttons of a spin control. The buttons step the
 // number within the range; the edit itself takes any text, which the page
 // checks when it is applied.
-QHBoxLayout* withSpinButtons(QLineEdit* edit, int min, int max)
+QHBoxLayout* withSpinButtons(QLineEdit* edit, IntKey key)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(edit);
-    auto step = [edit, min, max](int by) {
+    auto step = [edit, min = key.min(), max = key.max()](int by) {
         bool ok = false;
         int value = edit->text().trimmed().toInt(&ok);
         value = ok ? std::clamp(value + by, min, max) : min;
@@ -122,9 +123,9 @@ QWidget* SettingsPageView::field(int id) const
 
 // ---- "表示" -------------------------------------------------------------------
 
-DisplayPageView::DisplayPageView(CHntPropertyPage1& model) : model_(model)
+DisplayPageView::DisplayPageView(DisplayPage& model) : model_(model)
 {
-    using P = CHntPropertyPage1;
+    using P = DisplayPage;
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(u("有効なバンド"));
     auto* grid = new QGridLayout(group);
@@ -185,9 +186,9 @@ void DisplayPageView::store()
 
 // ---- "プロファイル" ---------------------------------------------------------------
 
-ProfilePageView::ProfilePageView(CHntPropertyPage2& model) : model_(model)
+ProfilePageView::ProfilePageView(ProfilePage& model) : model_(model)
 {
-    using P = CHntPropertyPage2;
+    using P = ProfilePage;
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     callsign_ = new QLineEdit;
@@ -228,9 +229,9 @@ void ProfilePageView::store()
 
 // ---- "カテゴリー" -----------------------------------------------------------------
 
-CategoryPageView::CategoryPageView(CHntPropertyPage3& model) : model_(model)
+CategoryPageView::CategoryPageView(CategoryPage& model) : model_(model)
 {
-    using P = CHntPropertyPage3;
+    using P = CategoryPage;
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     contest_ = new QComboBox;
@@ -293,9 +294,9 @@ void CategoryPageView::contestChosen(int index)
 
 // ---- "メッセージメモリ" -------------------------------------------------------------
 
-MemoryPageView::MemoryPageView(CHntPropertyPage4& model) : model_(model)
+MessagesPageView::MessagesPageView(MessagesPage& model) : model_(model)
 {
-    using P = CHntPropertyPage4;
+    using P = MessagesPage;
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabBar;
     for (const char* label : P::kTabLabels)
@@ -312,16 +313,16 @@ MemoryPageView::MemoryPageView(CHntPropertyPage4& model) : model_(model)
     form->addRow(buddyLabel(P::kCutTableLabel, cutTable_), cutTable_);
     layout->addLayout(form);
     layout->addStretch();
-    connect(tabs_, &QTabBar::currentChanged, this, &MemoryPageView::tabChanged);
+    connect(tabs_, &QTabBar::currentChanged, this, &MessagesPageView::tabChanged);
 }
 
-void MemoryPageView::showFields()
+void MessagesPageView::showFields()
 {
     for (std::size_t i = 0; i < fieldEdits_.size(); ++i)
         fieldEdits_[i]->setText(fromCp932(model_.fields[i]));
 }
 
-void MemoryPageView::fill()
+void MessagesPageView::fill()
 {
     const QSignalBlocker block(tabs_);
     tabs_->setCurrentIndex(model_.tab());
@@ -329,14 +330,14 @@ void MemoryPageView::fill()
     cutTable_->setText(fromCp932(model_.cutTable));
 }
 
-void MemoryPageView::store()
+void MessagesPageView::store()
 {
     for (std::size_t i = 0; i < fieldEdits_.size(); ++i)
         model_.fields[i] = toCp932(fieldEdits_[i]->text());
     model_.cutTable = toCp932(cutTable_->text());
 }
 
-void MemoryPageView::tabChanged(int tab)
+void MessagesPageView::tabChanged(int tab)
 {
     store();
     model_.selectTab(tab);
@@ -345,9 +346,9 @@ void MemoryPageView::tabChanged(int tab)
 
 // ---- "インタフェース" ---------------------------------------------------------------
 
-InterfacePageView::InterfacePageView(CHntPropertyPage5& model) : model_(model)
+InterfacePageView::InterfacePageView(InterfacePage& model) : model_(model)
 {
-    using P = CHntPropertyPage5;
+    using P = InterfacePage;
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
 
@@ -404,7 +405,7 @@ InterfacePageView::InterfacePageView(CHntPropertyPage5& model) : model_(model)
     cwPtt_ = checkBox(P::kCwPttLabel);
     paddleReverse_ = checkBox(P::kPaddleReverseLabel);
     sideTone_ = checkBox(P::kSideToneLabel);
-    cwForm->addRow(buddyLabel(P::kWpmLabel, wpm_), withSpinButtons(wpm_, 5, 50));
+    cwForm->addRow(buddyLabel(P::kWpmLabel, wpm_), withSpinButtons(wpm_, keys::CwWpm));
     cwForm->addRow(buddyLabel(P::kWeightDotLabel, weightDot_), weightDot_);
     cwForm->addRow(buddyLabel(P::kWeightDashLabel, weightDash_), weightDash_);
     cwForm->addRow(cwPtt_);
@@ -412,7 +413,7 @@ InterfacePageView::InterfacePageView(CHntPropertyPage5& model) : model_(model)
     cwForm->addRow(buddyLabel(P::kPttDelayAfterLabel, delayAfter_), withUnit(delayAfter_, "ms"));
     cwForm->addRow(paddleReverse_);
     cwForm->addRow(sideTone_);
-    cwForm->addRow(buddyLabel(P::kPriorityLabel, priority_), withSpinButtons(priority_, 0, 3));
+    cwForm->addRow(buddyLabel(P::kPriorityLabel, priority_), withSpinButtons(priority_, keys::CwPriority));
     layout->addWidget(cwGroup);
 
     fields_ = {{P::kRig, rig_},
@@ -480,9 +481,9 @@ void InterfacePageView::store()
 
 // ---- "その他" -------------------------------------------------------------------
 
-OtherPageView::OtherPageView(CHntPropertyPage6& model) : model_(model)
+OtherPageView::OtherPageView(OtherPage& model) : model_(model)
 {
-    using P = CHntPropertyPage6;
+    using P = OtherPage;
     auto* layout = new QVBoxLayout(this);
     tabKey_ = checkBox(P::kKeyModeLabel);
     layout->addWidget(tabKey_);

@@ -13,12 +13,12 @@ class QLineEdit;
 class QTabBar;
 
 namespace hanto {
-class CHntPropertyPage1;
-class CHntPropertyPage2;
-class CHntPropertyPage3;
-class CHntPropertyPage4;
-class CHntPropertyPage5;
-class CHntPropertyPage6;
+class DisplayPage;
+class ProfilePage;
+class CategoryPage;
+class MessagesPage;
+class InterfacePage;
+class OtherPage;
 }
 
 namespace hanto::ui {
@@ -40,12 +40,12 @@ protected:
 class DisplayPageView : public SettingsPageView {
     Q_OBJECT
 public:
-    explicit DisplayPageView(CHntPropertyPage1& model);
+    explicit DisplayPageView(DisplayPage& model);
     void fill() override;
     void store() override;
 
 private:
-    CHntPropertyPage1& model_;
+    DisplayPage& model_;
     std::array<QCheckBox*, 16> bands_{};
     QCheckBox* fixPopUp_;
     QLineEdit* popUpX_;
@@ -58,12 +58,12 @@ private:
 class ProfilePageView : public SettingsPageView {
     Q_OBJECT
 public:
-    explicit ProfilePageView(CHntPropertyPage2& model);
+    explicit ProfilePageView(ProfilePage& model);
     void fill() override;
     void store() override;
 
 private:
-    CHntPropertyPage2& model_;
+    ProfilePage& model_;
     QLineEdit* callsign_;
     QLineEdit* prov_;
     QLineEdit* city_;
@@ -72,14 +72,14 @@ private:
 class CategoryPageView : public SettingsPageView {
     Q_OBJECT
 public:
-    explicit CategoryPageView(CHntPropertyPage3& model);
+    explicit CategoryPageView(CategoryPage& model);
     void fill() override;
     void store() override;
 
 private:
     void contestChosen(int index);
 
-    CHntPropertyPage3& model_;
+    CategoryPage& model_;
     QComboBox* contest_;
     QLineEdit* tx_;
     QLineEdit* number_;
@@ -88,10 +88,10 @@ private:
     QComboBox* band_;
 };
 
-class MemoryPageView : public SettingsPageView {
+class MessagesPageView : public SettingsPageView {
     Q_OBJECT
 public:
-    explicit MemoryPageView(CHntPropertyPage4& model);
+    explicit MessagesPageView(MessagesPage& model);
     void fill() override;
     void store() override;
     QTabBar* tabBar() const { return tabs_; }
@@ -100,7 +100,7 @@ private:
     void tabChanged(int tab);
     void showFields();
 
-    CHntPropertyPage4& model_;
+    MessagesPage& model_;
     QTabBar* tabs_;
     std::array<QLineEdit*, 10> fieldEdits_{};
     QLineEdit* cutTable_;
@@ -109,12 +109,12 @@ private:
 class InterfacePageView : public SettingsPageView {
     Q_OBJECT
 public:
-    explicit InterfacePageView(CHntPropertyPage5& model);
+    explicit InterfacePageView(InterfacePage& model);
     void fill() override;
     void store() override;
 
 private:
-    CHntPropertyPage5& model_;
+    InterfacePage& model_;
     QComboBox* rig_;
     QComboBox* port_;
     QComboBox* baud_;
@@ -141,12 +141,12 @@ private:
 class OtherPageView : public SettingsPageView {
     Q_OBJECT
 public:
-    explicit OtherPageView(CHntPropertyPage6& model);
+    explicit OtherPageView(OtherPage& model);
     void fill() override;
     void store() override;
 
 private:
-    CHntPropertyPage6& model_;
+    OtherPage& model_;
     QCheckBox* tabKey_;
 };
 

@@ -26,7 +26,7 @@ SettingsSheetView::SettingsSheetView(Host& host, Settings& settings, MessageSink
     pages_ = {new DisplayPageView(sheet_->displayPage()),
               new ProfilePageView(sheet_->profilePage()),
               new CategoryPageView(sheet_->categoryPage()),
-              new MemoryPageView(sheet_->memoryPage()),
+              new MessagesPageView(sheet_->messagesPage()),
               new InterfacePageView(sheet_->interfacePage()),
               new OtherPageView(sheet_->otherPage())};
     for (int i = 0; i < CHntPropertySheet::kPageCount; ++i)

@@ -3,6 +3,7 @@
 #include "keyer/CwParams.h"
 #include "keyer/Keyer.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 
 #include <cstdio>
 
@@ -12,7 +13,7 @@ KeyingBoard::KeyingBoard(MessageSink& frame, Settings& settings) : frame_(frame)
 
 int KeyingBoard::speed() const
 {
-    return keyer_ ? keyer_->speed() : settings_.getInt("CwParam", "WPM", 25);
+    return keyer_ ? keyer_->speed() : readInt(settings_, keys::CwWpm);
 }
 
 std::string KeyingBoard::status() const
@@ -88,7 +89,7 @@ void KeyingBoard::clearField()
 
 void KeyingBoard::setSpeed(int wpm)
 {
-    if (wpm < CwParams::kMinWpm || wpm > CwParams::kMaxWpm || !keyer_)
+    if (!keys::CwWpm.accepts(wpm) || !keyer_)
         return;
     keyer_->setSpeed(wpm);
     frame_.postMessage(UM_CW_SPEED, wpm, 3);
@@ -137,7 +138,7 @@ bool KeyingBoard::keyPress(const KeyEvent& key)
 void KeyingBoard::close()
 {
     if (keyer_)
-        settings_.setInt("CwParam", "WPM", keyer_->speed());
+        write(settings_, keys::CwWpm, keyer_->speed());
 }
 
 } // namespace hanto

@@ -6,6 +6,7 @@
 #include "platform/LocalAddress.h"
 #include "platform/JapanTime.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "contest/ContestDefinition.h"
 #include "text/Words.h"
 #include "document/CHantoDoc.h"
@@ -258,7 +259,7 @@ std::intptr_t CMainFrame::onNetState(const Message& m)
 
 void CMainFrame::connectionLost()
 {
-    if (settings_.getInt("Network", "Auto", 0) == 0 || reconnectPending_)
+    if (!readFlag(settings_, keys::NetworkAutoConnect) || reconnectPending_)
         return;
     if (net_ && net_->isActive())
         return;
@@ -274,11 +275,11 @@ void CMainFrame::connectNetwork()
     host_.stopTimer(kReconnectTimer, this);
     reconnectPending_ = false;
     net_->showStatus("サーバへ接続しています...");
-    serverAddress_ = settings_.getString("Network", "Address", "192.168.0.1");
-    serverPort_ = settings_.getInt("Network", "Port", 1024);
+    serverAddress_ = readText(settings_, keys::NetworkAddress);
+    serverPort_ = readInt(settings_, keys::NetworkPort);
     if (serverPort_ >= 65536 || serverPort_ <= 0)
         serverPort_ = 1024;
-    serverEnabled_ = settings_.getInt("Network", "Server", 0) != 0;
+    serverEnabled_ = readFlag(settings_, keys::NetworkServer);
     if (serverEnabled_ && server_ && !server_->isRunning() && !server_->start(serverPort_))
         writeSystemLog("I: server did not start");
     if (!keepAliveStarted_) {
@@ -407,7 +408,7 @@ void CMainFrame::statusTick()
 
 void CMainFrame::reconnectTick()
 {
-    if (settings_.getInt("Network", "Auto", 0) == 0) {
+    if (!readFlag(settings_, keys::NetworkAutoConnect)) {
         host_.stopTimer(kReconnectTimer, this);
         reconnectCountdown_ = kReconnectCountdown;
         reconnectPending_ = false;

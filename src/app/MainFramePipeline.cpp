@@ -5,6 +5,7 @@
 
 #include "platform/JapanTime.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "console/OperatorList.h"
 #include "contest/ContestDefinition.h"
 #include "contest/MultiplierTable.h"
@@ -204,9 +205,9 @@ std::intptr_t CMainFrame::onLogEdited(const Message& m)
 
 void CMainFrame::rebuildSentNumber()
 {
-    std::string tpl = settings_.getString("Category", "Send", doc_ ? doc_->profile.sendTemplate : "");
-    std::string prov = settings_.getString("Profile", "Prov", doc_ ? doc_->profile.prov : "");
-    std::string city = settings_.getString("Profile", "City", doc_ ? doc_->profile.city : "");
+    std::string tpl = readText(settings_, keys::SendTemplate, doc_ ? doc_->profile.sendTemplate : "");
+    std::string prov = readText(settings_, keys::PrefectureCode, doc_ ? doc_->profile.prov : "");
+    std::string city = readText(settings_, keys::CityCode, doc_ ? doc_->profile.city : "");
     if (doc_) {
         doc_->profile.sendTemplate = tpl;
         doc_->profile.prov = prov;
@@ -242,7 +243,7 @@ std::intptr_t CMainFrame::onContestReady(const Message& m)
         changed();
         return 0;
     }
-    const std::string last = settings_.getString("Document", "Log", "");
+    const std::string last = readText(settings_, keys::LastLog);
     const bool asked = last.find('.') != std::string::npos;
     if (asked && host_.messageBox("直前のログファイルを読み込みます", Buttons::YesNo,
                                   Icon::Question) == Answer::Yes) {
@@ -257,7 +258,7 @@ std::intptr_t CMainFrame::onContestReady(const Message& m)
     // The question took the keyboard; it goes back where the operator logs.
     if (asked && windows_[kWindowConsole].visible)
         postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdCallsign);
-    if (settings_.getInt("Network", "Auto", 0) != 0)
+    if (readFlag(settings_, keys::NetworkAutoConnect))
         connectNetwork();
     console_.setOperators(loadOperatorList(paths_.dat() / "zlog.op"));
     console_.setNextSerial(static_cast<int>(doc_->count()) + 1);
@@ -281,11 +282,11 @@ std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
             contestSettings();
         }
         if (rig_)
-            rig_->setStayMinutes(settings_.getInt("BandMap", "Stay", 10));
-        currentBandOnly_ = settings_.getInt("BandMap", "CurrentBandOnly", 1) != 0;
-        console_.setMapEnabled(settings_.getInt("Console", "Map", 1) != 0);
+            rig_->setStayMinutes(readInt(settings_, keys::BandMapStay));
+        currentBandOnly_ = readFlag(settings_, keys::BandMapCurrentBandOnly);
+        console_.setMapEnabled(readFlag(settings_, keys::ConsoleMap));
         {
-            std::string call = settings_.getString("Profile", "Callsign", "N0CALL");
+            std::string call = readText(settings_, keys::Callsign);
             if (doc_)
                 doc_->profile.callsign = call;
             console_.setMyCallsign(call);
@@ -296,22 +297,22 @@ std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
         if (m.lParam != 0) {
             console_.reloadMemories();
             if (keyer_)
-                keyer_->setSpeed(settings_.getInt("CwParam", "WPM", 25));
+                keyer_->setSpeed(readInt(settings_, keys::CwWpm));
             memoryBar_.layout(clientWidth);
         }
         memoryBar_.readCaptions(settings_, console_.mode(), console_.runModeCq());
         if (keyer_) {
-            keyer_->setPaddleReverse(settings_.getInt("CwParam", "PdlRvs", 0) != 0);
-            int priority = settings_.getInt("CwParam", "Priority", 1);
-            if (priority < 0 || priority > 3 || console_.mode() != kModeCw)
+            keyer_->setPaddleReverse(readFlag(settings_, keys::CwPaddleReverse));
+            int priority = readInt(settings_, keys::CwPriority);
+            if (!keys::CwPriority.accepts(priority) || console_.mode() != kModeCw)
                 priority = 0;
             keyer_->setPriority(priority);
         }
         break;
     }
     case 4:
-        rigPttNoCw_ = settings_.getInt("Interface", "RigPTTnoCW", 1) != 0;
-        console_.setKeyMode(settings_.getInt("Console", "KeyMode", 0));
+        rigPttNoCw_ = readFlag(settings_, keys::RigPttNoCw);
+        console_.setKeyMode(readInt(settings_, keys::ConsoleKeyMode));
         if (rig_)
             rig_->reloadSettings();
         break;
@@ -320,14 +321,14 @@ std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
             keyer_->reloadSettings();
         break;
     case 6:
-        console_.setTxNumber(settings_.getInt("Profile", "Tx", 1));
+        console_.setTxNumber(readInt(settings_, keys::TxNumber));
         rebuildSentNumber();
         {
-            std::string name = settings_.getString("Category", "Test", "");
+            std::string name = readText(settings_, keys::ContestName);
             if (doc_) {
                 doc_->profile.contestName = name;
                 doc_->header.contestName = name;
-                doc_->profile.datFile = settings_.getString("Category", "DatFile", doc_->profile.datFile);
+                doc_->profile.datFile = readText(settings_, keys::MultiplierFile, doc_->profile.datFile);
             }
             console_.setContestName(name);
         }

@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "document/CHantoDoc.h"
 #include "net/NetworkLink.h"
 
@@ -23,14 +24,14 @@ void CMainFrame::createWindows()
         return;
     created_ = true;
     writeSystemLog("I: Main::CreateWindows");
-    if (auto g = WindowGeometry::parse(settings_.getString("Window", "Main", "0,0,0,0,1")))
+    if (auto g = WindowGeometry::parse(readText(settings_, keys::MainWindowPlacement)))
         mainGeometry_ = *g;
-    autoResizeBar_ = settings_.getInt("Window", "AutoResizeBar", 1) != 0;
+    autoResizeBar_ = readFlag(settings_, keys::AutoResizeBar);
     memoryBar_.layout(clientWidth);
     for (int n : kCreationOrder) {
         WindowState& w = windows_[static_cast<std::size_t>(n)];
         const auto& info = kAssistantWindows[static_cast<std::size_t>(n)];
-        w.geometry = WindowGeometry::parse(settings_.getString("Window", info.settingsKey, ""));
+        w.geometry = WindowGeometry::parse(readText(settings_, keys::WindowPlacement.key(info.settingsKey)));
         // Without a stored placement only the console shows, so that a first
         // start has somewhere to type.
         w.visible = w.geometry ? w.geometry->visible != 0 : n == kWindowConsole;
@@ -48,8 +49,8 @@ void CMainFrame::createWindows()
     memoryBar_.readCaptions(settings_, console_.mode(), console_.runModeCq());
     host_.startTimer(kClockTimer, 200, this);
     clockTick();
-    rigPttNoCw_ = settings_.getInt("Interface", "RigPTTnoCW", 0) != 0;
-    currentBandOnly_ = settings_.getInt("BandMap", "CurrentBandOnly", 1) != 0;
+    rigPttNoCw_ = readFlag(settings_, keys::RigPttNoCw);
+    currentBandOnly_ = readFlag(settings_, keys::BandMapCurrentBandOnly);
     changed();
 }
 
@@ -88,13 +89,13 @@ void CMainFrame::destroy()
     host_.stopTimer(kDeferredSaveTimer, this);
     host_.stopTimer(kTransferTimer, this);
     Settings::Batch batch(settings_);
-    settings_.setString("Window", "Main", mainGeometry_.format());
-    settings_.setInt("Window", "AutoResizeBar", autoResizeBar_ ? 1 : 0);
+    write(settings_, keys::MainWindowPlacement, mainGeometry_.format());
+    write(settings_, keys::AutoResizeBar, autoResizeBar_);
     for (const auto& info : kAssistantWindows) {
         const WindowState& w = windows_[static_cast<std::size_t>(info.number)];
         WindowGeometry g = w.geometry.value_or(WindowGeometry{});
         g.visible = w.visible ? 1 : 0;
-        settings_.setString("Window", info.settingsKey, g.format());
+        write(settings_, keys::WindowPlacement.key(info.settingsKey), g.format());
     }
     console_.close();
     keying_.close();

@@ -3,6 +3,7 @@
 #include "platform/AssistantWindows.h"
 #include "platform/JapanTime.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "console/BandTips.h"
 #include "console/ReportCheck.h"
 #include "console/RigCommandText.h"
@@ -77,16 +78,16 @@ ConsoleWindow::~ConsoleWindow()
 void ConsoleWindow::create()
 {
     int band = 1, mode = 0, power = 3;
-    std::string def = settings_.getString("Console", "default", "1,0,3");
+    std::string def = readText(settings_, keys::ConsoleStartBandMode);
     std::sscanf(def.c_str(), "%d,%d,%d", &band, &mode, &power);
     band_ = isRealBand(band) ? band : 1;
     mode_ = mode >= 0 && mode < kModeCount ? mode : 0;
     power_ = kDefaultPower;
-    operator_.text = settings_.getString("Console", "op", "");
+    operator_.text = readText(settings_, keys::ConsoleOperator);
     operator_.selStart = operator_.selEnd = operator_.text.size();
-    keyMode_ = settings_.getInt("Console", "KeyMode", 0);
-    mapEnabled_ = settings_.getInt("Console", "Map", 1) != 0;
-    txNumber_ = settings_.getInt("Profile", "Tx", 1);
+    keyMode_ = readInt(settings_, keys::ConsoleKeyMode);
+    mapEnabled_ = readFlag(settings_, keys::ConsoleMap);
+    txNumber_ = readInt(settings_, keys::TxNumber);
     sentRst_.text = receivedRst_.text = defaultReport(mode_);
     bandEnabled_.fill(true);
     modeEnabled_.fill(true);
@@ -109,10 +110,10 @@ void ConsoleWindow::close()
     char def[48];
     std::snprintf(def, sizeof def, "%d,%d,%d", band_, mode_, power_);
     Settings::Batch batch(settings_);
-    settings_.setString("Console", "default", def);
-    settings_.setString("Console", "op", operator_.text);
-    settings_.setInt("Console", "KeyMode", keyMode_);
-    settings_.setInt("Console", "Map", mapEnabled_ ? 1 : 0);
+    write(settings_, keys::ConsoleStartBandMode, def);
+    write(settings_, keys::ConsoleOperator, operator_.text);
+    write(settings_, keys::ConsoleKeyMode, keyMode_);
+    write(settings_, keys::ConsoleMap, mapEnabled_);
 }
 
 void ConsoleWindow::changed()

@@ -1,6 +1,7 @@
 #include "console/MemoryBar.h"
 
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "console/MessageMemories.h"
 #include "text/Cp932.h"
 
@@ -29,7 +30,7 @@ void MemoryBar::readCaptions(const Settings& settings, int mode, bool runModeCq)
         const char* key = kMemoryKeys[static_cast<std::size_t>(i)];
         // The settings page writes every key, empty ones included; an empty
         // caption would leave a blank button, so it shows the key name too.
-        const std::string stored = settings.getString(section, key, "");
+        const std::string stored = readText(settings, keys::MessageMemory.in(section, key));
         captions[static_cast<std::size_t>(i)] = stored.empty() ? key : text::fromCp932(stored);
     }
 }

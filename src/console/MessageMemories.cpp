@@ -1,6 +1,7 @@
 #include "console/MessageMemories.h"
 
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "log/QsoCodes.h"
 
 namespace hanto {
@@ -14,8 +15,8 @@ void MessageMemories::load(const Settings& settings)
 {
     for (std::size_t b = 0; b < banks.size(); ++b)
         for (std::size_t k = 0; k < kMemoryKeys.size(); ++k)
-            banks[b][k] = settings.getString(kMemorySections[b], kMemoryKeys[k], "");
-    cutTable = settings.getString("CwMsgMemory", "ANO", "ANO");
+            banks[b][k] = readText(settings, keys::MessageMemory.in(kMemorySections[b], kMemoryKeys[k]));
+    cutTable = readText(settings, keys::CutNumberTable);
 }
 
 void MessageMemories::save(Settings& settings) const
@@ -23,8 +24,8 @@ void MessageMemories::save(Settings& settings) const
     Settings::Batch batch(settings);
     for (std::size_t b = 0; b < banks.size(); ++b)
         for (std::size_t k = 0; k < kMemoryKeys.size(); ++k)
-            settings.setString(kMemorySections[b], kMemoryKeys[k], banks[b][k]);
-    settings.setString("CwMsgMemory", "ANO", cutTable);
+            write(settings, keys::MessageMemory.in(kMemorySections[b], kMemoryKeys[k]), banks[b][k]);
+    write(settings, keys::CutNumberTable, cutTable);
 }
 
 void replaceInPlace(std::string& text, std::string_view from, std::string_view to)

@@ -3,6 +3,7 @@
 #include "platform/Host.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "contest/ContestDefinition.h"
 #include "document/ExportFlow.h"
 #include "formats/AdifReader.h"
@@ -169,7 +170,7 @@ CHantoDoc::CHantoDoc(Host& host, Settings& settings, AppPaths paths)
 CHantoDoc::~CHantoDoc()
 {
     Settings::Batch batch(settings_);
-    settings_.setString("Document", "Log", fileName_);
+    write(settings_, keys::LastLog, fileName_);
     writeBackSettings();
 }
 
@@ -394,7 +395,7 @@ void CHantoDoc::closeLog()
         return;
     {
         Settings::Batch batch(settings_);
-        settings_.setString("Document", "Log", "");
+        write(settings_, keys::LastLog, "");
         writeBackSettings();
     }
     clearLog();
@@ -610,18 +611,18 @@ bool CHantoDoc::saveModified()
 void CHantoDoc::loadProfile()
 {
     Profile p;
-    p.callsign = settings_.getString("Profile", "Callsign", "N0CALL");
-    p.name = settings_.getString("Profile", "Name", "");
-    p.address = settings_.getString("Profile", "Address", "");
-    p.prov = settings_.getString("Profile", "Prov", "36");
-    p.city = settings_.getString("Profile", "City", "36006");
-    p.contestName = settings_.getString("Category", "Test", text::toCp932("ALLJAコンテスト"));
-    p.sendTemplate = settings_.getString("Category", "Send", "$V$P");
-    p.cfgFile = settings_.getString("Category", "CfgFile", "");
-    p.datFile = settings_.getString("Category", "DatFile", (paths_.dat() / "aja.dat").string());
-    p.contestCbr = settings_.getString("Category", "ContestCbr", "");
+    p.callsign = readText(settings_, keys::Callsign);
+    p.name = readText(settings_, keys::OperatorName);
+    p.address = readText(settings_, keys::StationAddress);
+    p.prov = readText(settings_, keys::PrefectureCode);
+    p.city = readText(settings_, keys::CityCode);
+    p.contestName = readText(settings_, keys::ContestName);
+    p.sendTemplate = readText(settings_, keys::SendTemplate);
+    p.cfgFile = readText(settings_, keys::ContestDefinitionFile);
+    p.datFile = readText(settings_, keys::MultiplierFile, paths_.defaultMultiplierFile().string());
+    p.contestCbr = readText(settings_, keys::CabrilloContestName);
     for (int b = 0; b < kBandSlots; ++b) {
-        p.categoryRows[b] = settings_.getString("Category", kBandTexts[b], defaultCategoryRow(b));
+        p.categoryRows[b] = readText(settings_, keys::BandRow.key(kBandTexts[b]), defaultCategoryRow(b));
         if (b < kBandCount)
             tally.bandEnabled[b] = p.categoryRows[b].starts_with("1");
     }
@@ -636,18 +637,18 @@ void CHantoDoc::loadProfile()
 void CHantoDoc::writeBackSettings()
 {
     Settings::Batch batch(settings_);
-    settings_.setString("Profile", "Callsign", profile.callsign);
-    settings_.setString("Profile", "Name", profile.name);
-    settings_.setString("Profile", "Address", profile.address);
-    settings_.setString("Profile", "Prov", profile.prov);
-    settings_.setString("Profile", "City", profile.city);
-    settings_.setString("Category", "Test", profile.contestName);
-    settings_.setString("Category", "Send", profile.sendTemplate);
-    settings_.setString("Category", "CfgFile", profile.cfgFile);
-    settings_.setString("Category", "DatFile", profile.datFile);
-    settings_.setString("Category", "ContestCbr", profile.contestCbr);
+    write(settings_, keys::Callsign, profile.callsign);
+    write(settings_, keys::OperatorName, profile.name);
+    write(settings_, keys::StationAddress, profile.address);
+    write(settings_, keys::PrefectureCode, profile.prov);
+    write(settings_, keys::CityCode, profile.city);
+    write(settings_, keys::ContestName, profile.contestName);
+    write(settings_, keys::SendTemplate, profile.sendTemplate);
+    write(settings_, keys::ContestDefinitionFile, profile.cfgFile);
+    write(settings_, keys::MultiplierFile, profile.datFile);
+    write(settings_, keys::CabrilloContestName, profile.contestCbr);
     for (int b = 0; b < kBandSlots; ++b)
-        settings_.setString("Category", kBandTexts[b], profile.categoryRows[b]);
+        write(settings_, keys::BandRow.key(kBandTexts[b]), profile.categoryRows[b]);
 }
 
 // ---- views -----------------------------------------------------------------

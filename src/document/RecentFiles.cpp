@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,14 +10,14 @@
 namespace hanto {
 namespace {
 
-std::string keyOf(std::size_t index) { return "File" + std::to_string(index + 1); }
+NamedTextKey keyOf(std::size_t index) { return keys::RecentFile.key("File" + std::to_string(index + 1)); }
 
 } // namespace
 
 RecentFiles::RecentFiles(Settings& settings) : settings_(settings)
 {
     for (std::size_t i = 0; i < kCount; ++i) {
-        std::string file = settings_.getString(kSection, keyOf(i));
+        std::string file = readText(settings_, keyOf(i));
         if (!file.empty() && std::find(files_.begin(), files_.end(), file) == files_.end())
             files_.push_back(std::move(file));
     }
@@ -52,7 +53,7 @@ void RecentFiles::store()
 {
     Settings::Batch batch(settings_);
     for (std::size_t i = 0; i < kCount; ++i)
-        settings_.setString(kSection, keyOf(i), i < files_.size() ? files_[i] : std::string());
+        write(settings_, keyOf(i), i < files_.size() ? files_[i] : std::string());
 }
 
 } // namespace hanto

@@ -14,7 +14,6 @@ class Settings;
 class RecentFiles {
 public:
     static constexpr std::size_t kCount = 3;
-    static constexpr const char* kSection = "Recent File List";
 
     explicit RecentFiles(Settings& settings);
 

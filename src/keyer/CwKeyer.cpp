@@ -1,6 +1,7 @@
 #include "keyer/CwKeyer.h"
 
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -14,9 +15,9 @@
 namespace hanto {
 namespace {
 
-double readNumber(const Settings& s, const char* key, const char* fallback)
+double readNumber(const Settings& s, DecimalKey key)
 {
-    const std::string text = s.getString("CwParam", key, fallback);
+    const std::string text = readText(s, key);
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     return end == text.c_str() ? -1.0 : v;
@@ -28,15 +29,15 @@ CwParams readCwParams(const Settings& s)
 {
     CwParams p;
     // The order the settings have always been applied in.
-    p.setPriority(s.getInt("CwParam", "Priority", 1));
-    p.setWpm(s.getInt("CwParam", "WPM", 25));
-    p.setWeightDot(readNumber(s, "WeightDot", "1.0"));
-    p.setWeightDash(readNumber(s, "WeightDash", "3.0"));
-    p.setPttLead(s.getInt("CwParam", "PTTDelayB", 25));
-    p.setPttHold(s.getInt("CwParam", "PTTDelayA", 200));
-    p.pttEnabled = s.getInt("CwParam", "PTT", 0) != 0;
-    p.paddleReverse = s.getInt("CwParam", "PdlRvs", 0) != 0;
-    p.sideTone = s.getInt("CwParam", "SideTone", 0) != 0;
+    p.setPriority(readInt(s, keys::CwPriority));
+    p.setWpm(readInt(s, keys::CwWpm));
+    p.setWeightDot(readNumber(s, keys::CwWeightDot));
+    p.setWeightDash(readNumber(s, keys::CwWeightDash));
+    p.setPttLead(readInt(s, keys::CwPttDelayBefore));
+    p.setPttHold(readInt(s, keys::CwPttDelayAfter));
+    p.pttEnabled = readFlag(s, keys::CwPtt);
+    p.paddleReverse = readFlag(s, keys::CwPaddleReverse);
+    p.sideTone = readFlag(s, keys::CwSideTone);
     return p;
 }
 

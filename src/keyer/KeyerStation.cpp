@@ -1,6 +1,7 @@
 #include "keyer/KeyerStation.h"
 
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 
 namespace hanto {
 
@@ -34,7 +35,7 @@ void KeyerStation::reloadSettings()
     const CwParams p = readCwParams(*settings_);
     setParams(p);
     keyer_.setPriority(p.priority);
-    choosePort(settings_->getString("CwParam", "KeyPort", kUsbPort));
+    choosePort(readText(*settings_, keys::CwKeyPort));
 }
 
 void KeyerStation::setParams(const CwParams& params)

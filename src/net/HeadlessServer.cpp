@@ -3,6 +3,7 @@
 #include "net/RelayServer.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 
 #include <csignal>
 #include <cstdio>
@@ -36,7 +37,7 @@ int configuredPort()
     if (ec || !std::filesystem::exists(ini, ec))
         return 1024;
     Settings settings(ini);
-    const int port = settings.getInt("Network", "Port", 1024);
+    const int port = readInt(settings, keys::NetworkPort);
     return port > 0 && port < 65536 ? port : 1024;
 }
 

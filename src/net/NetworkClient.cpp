@@ -4,6 +4,7 @@
 #include "platform/JapanTime.h"
 #include "text/Words.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "platform/SystemLog.h"
 #include "text/Cp932.h"
 
@@ -108,7 +109,7 @@ void NetworkClient::connect(const std::string& address, int port, const std::str
 {
     ownUserNumber_ = -1;
     bandStatus_.fill({});
-    timeAdjust_ = settings_.getInt("Network", "TimeAdj", 0) == 1;
+    timeAdjust_ = readInt(settings_, keys::NetworkTimeAdjust) == 1;
     serverAddress_ = address;
     loginLine_ = loginLine;
     if (!socket_.create()) {

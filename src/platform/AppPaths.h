@@ -32,6 +32,8 @@ public:
     const std::filesystem::path& programFolder() const { return root_; }
     const std::filesystem::path& workFolder() const { return work_; }
     std::filesystem::path dat() const { return root_ / "dat"; }
+    // The multiplier table a station without a stored "Category"/"DatFile" uses.
+    std::filesystem::path defaultMultiplierFile() const { return dat() / "aja.dat"; }
     std::filesystem::path manual() const { return root_ / "manual"; }
     std::filesystem::path wav() const { return work_ / "wav"; }
     std::filesystem::path system() const { return work_ / "system"; }

@@ -1,6 +1,7 @@
 #include "platform/PopupNotice.h"
 
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 
 namespace hanto {
 
@@ -39,9 +40,9 @@ void PopupNotice::onTimer(int timerId)
 void PopupNotice::placement(const Settings& settings, int mouseX, int mouseY, int desktopWidth,
                             int desktopHeight, int width, int height, int& x, int& y)
 {
-    if (settings.getInt("Window", "FixPopUp", 0) != 0) {
-        x = settings.getInt("Window", "PopUpX", desktopWidth / 2);
-        y = settings.getInt("Window", "PopUpY", desktopHeight / 2);
+    if (readFlag(settings, keys::FixPopUp)) {
+        x = readInt(settings, keys::PopUpX, desktopWidth / 2);
+        y = readInt(settings, keys::PopUpY, desktopHeight / 2);
         return;
     }
     x = mouseX + 10 - width;

@@ -1,6 +1,7 @@
 #include "platform/WindowGeometry.h"
 
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 
 #include <cstdio>
 
@@ -28,12 +29,12 @@ std::optional<WindowGeometry> restoreWindowGeometry(const Settings& settings, st
 {
     WindowGeometry fallback = current;
     fallback.visible = 0;
-    return WindowGeometry::parse(settings.getString("Window", key, fallback.format()));
+    return WindowGeometry::parse(readText(settings, keys::WindowPlacement.key(key), fallback.format()));
 }
 
 void saveWindowGeometry(Settings& settings, std::string_view key, const WindowGeometry& geometry)
 {
-    settings.setString("Window", key, geometry.format());
+    write(settings, keys::WindowPlacement.key(key), geometry.format());
 }
 
 } // namespace hanto

@@ -2,6 +2,7 @@
 
 #include "platform/SerialPort.h"
 #include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 #include "platform/SystemLog.h"
 
 #include <algorithm>
@@ -59,12 +60,12 @@ void BandMapWindow::destroy()
 void BandMapWindow::loadSettings()
 {
     RigConfig c;
-    c.model = rigModelFromText(settings_.getString("Interface", "Rig1", "NONE"));
-    c.port = settings_.getString("Interface", "Port1", "COM0");
-    c.baud = normaliseBaud(settings_.getInt("Interface", "Baud1", defaultBaud(c.model)));
-    c.rigPtt = settings_.getInt("Interface", "RigPTT", 1) != 0;
-    c.rigLog = settings_.getInt("BandMap", "Log", 0) != 0;
-    stay_ = settings_.getInt("BandMap", "Stay", 10);
+    c.model = rigModelFromText(readText(settings_, keys::RigModel));
+    c.port = readText(settings_, keys::RigPort);
+    c.baud = normaliseBaud(readInt(settings_, keys::RigBaud, defaultBaud(c.model)));
+    c.rigPtt = readFlag(settings_, keys::RigPtt);
+    c.rigLog = readFlag(settings_, keys::RigLog);
+    stay_ = readInt(settings_, keys::BandMapStay);
     config_ = c;
     session_.start(config_);
 }
@@ -72,11 +73,11 @@ void BandMapWindow::loadSettings()
 void BandMapWindow::writeSettings()
 {
     Settings::Batch batch(settings_);
-    settings_.setString("Interface", "Port1", config_.port);
-    settings_.setString("Interface", "Rig1", rigModel(config_.model).text);
-    settings_.setInt("Interface", "Baud1", config_.baud);
-    settings_.setInt("BandMap", "Log", config_.rigLog ? 1 : 0);
-    settings_.setInt("BandMap", "Stay", stay_);
+    write(settings_, keys::RigPort, config_.port);
+    write(settings_, keys::RigModel, rigModel(config_.model).text);
+    write(settings_, keys::RigBaud, config_.baud);
+    write(settings_, keys::RigLog, config_.rigLog);
+    write(settings_, keys::BandMapStay, stay_);
 }
 
 void BandMapWindow::restart()

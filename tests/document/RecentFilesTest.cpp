@@ -19,7 +19,7 @@ struct RecentFixture {
     std::string logFile(const char* name) { return dir.write(name, "x").string(); }
     std::string stored(int n) const
     {
-        return settings.getString(RecentFiles::kSection, "File" + std::to_string(n));
+        return settings.getString("Recent File List", "File" + std::to_string(n));
     }
 };
 

@@ -12,9 +12,9 @@ namespace {
 using Sheet = CHntPropertySheet;
 using Posts = std::vector<RecordingSink::Post>;
 
-class CategoryPage : public SheetTest {
+class CategoryPageTest : public SheetTest {
 protected:
-    explicit CategoryPage(std::string_view ini = {}) : SheetTest(ini)
+    explicit CategoryPageTest(std::string_view ini = {}) : SheetTest(ini)
     {
         dir.write("dat/allja.cfg", text::toCp932("; comment\r\n#ALLJAコンテスト\r\nnr $V$P\r\ndat aja\r\n"));
         dir.write("dat/blank.cfg", "# Blank Name Test\nnr 599\n");
@@ -25,7 +25,7 @@ protected:
         dir.write("dat/other.txt", "#Not a definition\n");
         dir.write("dat/UPPER.CFG", "#Upper\n");
     }
-    CHntPropertyPage3& page() { return sheet->categoryPage(); }
+    CategoryPage& page() { return sheet->categoryPage(); }
     // The page's index of a contest name (CP932).
     int indexOf(const std::string& name)
     {
@@ -36,7 +36,7 @@ protected:
     std::string datFile(const char* stem) const { return (dir / "dat" / stem).string(); }
 };
 
-TEST_F(CategoryPage, OpeningReadsTheKeysWithTheirDefaults)
+TEST_F(CategoryPageTest, OpeningReadsTheKeysWithTheirDefaults)
 {
     openAt(Sheet::kCategoryPage);
     EXPECT_EQ(page().txNumber, "1");
@@ -48,7 +48,7 @@ TEST_F(CategoryPage, OpeningReadsTheKeysWithTheirDefaults)
     EXPECT_EQ(page().datFile, datFile("aja.dat"));
 }
 
-TEST_F(CategoryPage, OffersTheNamedDefinitionFilesOnly)
+TEST_F(CategoryPageTest, OffersTheNamedDefinitionFilesOnly)
 {
     openAt(Sheet::kCategoryPage);
     std::vector<std::string> names;
@@ -62,7 +62,7 @@ TEST_F(CategoryPage, OffersTheNamedDefinitionFilesOnly)
     EXPECT_EQ(names, sorted);
 }
 
-TEST_F(CategoryPage, ChoosingAContestSetsItsNameNumberAndMultiplierFile)
+TEST_F(CategoryPageTest, ChoosingAContestSetsItsNameNumberAndMultiplierFile)
 {
     openAt(Sheet::kCategoryPage);
     page().chooseContest(indexOf("Caps"));
@@ -91,7 +91,7 @@ TEST_F(CategoryPage, ChoosingAContestSetsItsNameNumberAndMultiplierFile)
     EXPECT_EQ(page().contestName, "Tab");
 }
 
-TEST_F(CategoryPage, AChosenFileThatCannotBeReadChangesOnlyTheName)
+TEST_F(CategoryPageTest, AChosenFileThatCannotBeReadChangesOnlyTheName)
 {
     openAt(Sheet::kCategoryPage);
     page().chooseContest(indexOf("Caps"));
@@ -103,12 +103,12 @@ TEST_F(CategoryPage, AChosenFileThatCannotBeReadChangesOnlyTheName)
     EXPECT_EQ(page().datFile, datFile("aja.dat"));
 }
 
-TEST_F(CategoryPage, OkWritesTheSevenKeysAndTellsGroupSix)
+TEST_F(CategoryPageTest, OkWritesTheSevenKeysAndTellsGroupSix)
 {
     openAt(Sheet::kCategoryPage);
     page().chooseContest(indexOf("Later"));
     page().txNumber = "12";
-    page().operatorText = text::toCp932(CHntPropertyPage3::kOperatorChoices[2]);
+    page().operatorText = text::toCp932(CategoryPage::kOperatorChoices[2]);
     page().modeText = text::toCp932("電信");
     page().bandText = text::toCp932("自作バンド");   // typed, stored as it stands
     ASSERT_TRUE(sheet->ok());
@@ -123,14 +123,14 @@ TEST_F(CategoryPage, OkWritesTheSevenKeysAndTellsGroupSix)
     EXPECT_EQ(sink.posts, (Posts{{1, 2}, {6, 0}, {0, 0}}));
 }
 
-TEST_F(CategoryPage, ATypedContestNameIsKeptWithTheValuesBefore)
+TEST_F(CategoryPageTest, ATypedContestNameIsKeptWithTheValuesBefore)
 {
     openAt(Sheet::kCategoryPage);
     page().contestName = text::toCp932("手入力コンテスト");
     page().txNumber = "256";
     EXPECT_FALSE(sheet->ok());
     EXPECT_EQ(host.lastMessage(), "「TX#」には 0 から 255 までの整数を入力してください。");
-    EXPECT_EQ(sheet->focusField().field, CHntPropertyPage3::kTxNumber);
+    EXPECT_EQ(sheet->focusField().field, CategoryPage::kTxNumber);
     EXPECT_FALSE(onDisk().hasKey("Category", "Test"));
     page().txNumber = "0";
     ASSERT_TRUE(sheet->ok());
@@ -140,16 +140,16 @@ TEST_F(CategoryPage, ATypedContestNameIsKeptWithTheValuesBefore)
 
 TEST(CategoryChoices, TheFixedChoicesOfTheCombos)
 {
-    EXPECT_STREQ(CHntPropertyPage3::kBandChoices[0], "マルチ");
-    EXPECT_STREQ(CHntPropertyPage3::kBandChoices[9], "430MHz");
-    EXPECT_STREQ(CHntPropertyPage3::kOperatorChoices[0], "シングル");
-    EXPECT_STREQ(CHntPropertyPage3::kModeChoices[4], "その他");
+    EXPECT_STREQ(CategoryPage::kBandChoices[0], "マルチ");
+    EXPECT_STREQ(CategoryPage::kBandChoices[9], "430MHz");
+    EXPECT_STREQ(CategoryPage::kOperatorChoices[0], "シングル");
+    EXPECT_STREQ(CategoryPage::kModeChoices[4], "その他");
 }
 
-class StoredCategory : public CategoryPage {
+class StoredCategory : public CategoryPageTest {
 protected:
     StoredCategory()
-        : CategoryPage("[Profile]\nTx=7\n[Category]\nTest=Stored\nSend=$Q\nOp=X\nMode=Y\nBand=Z\n"
+        : CategoryPageTest("[Profile]\nTx=7\n[Category]\nTest=Stored\nSend=$Q\nOp=X\nMode=Y\nBand=Z\n"
                        "DatFile=/elsewhere/acag.dat\n")
     {
     }

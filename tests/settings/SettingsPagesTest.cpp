@@ -2,6 +2,7 @@
 // map keys, the profile, the memories, the interface and the other page.
 #include "SheetFixture.h"
 
+#include "platform/SettingsSchema.h"
 #include "rig/RigTypes.h"
 #include "text/Cp932.h"
 
@@ -15,18 +16,18 @@ constexpr int k7MHz = 2;
 constexpr int k10MHz = 3;
 constexpr int k144MHz = 10;
 
-class DisplayPage : public SheetTest {
+class DisplayPageTest : public SheetTest {
 protected:
-    DisplayPage()
+    DisplayPageTest()
         : SheetTest("[Category]\n7=1,0,1,1,1,1,0,1,1,1,1,0\n144=0,3,4,5,6,7,8,9,1,2,3,4\n"
                     "21=1,9,9\n")
     {
         sheet->open();
     }
-    CHntPropertyPage1& page() { return sheet->displayPage(); }
+    DisplayPage& page() { return sheet->displayPage(); }
 };
 
-TEST_F(DisplayPage, UncheckingABandReplacesOnlyTheFirstValueOfItsRow)
+TEST_F(DisplayPageTest, UncheckingABandReplacesOnlyTheFirstValueOfItsRow)
 {
     EXPECT_TRUE(page().bands[k7MHz]);
     page().bands[k7MHz] = false;
@@ -35,7 +36,7 @@ TEST_F(DisplayPage, UncheckingABandReplacesOnlyTheFirstValueOfItsRow)
     EXPECT_EQ(sink.posts, (Posts{{1, 2}, {0, 0}}));
 }
 
-TEST_F(DisplayPage, OkWithoutChangingABandWritesNothingForIt)
+TEST_F(DisplayPageTest, OkWithoutChangingABandWritesNothingForIt)
 {
     const std::string before = fileText();
     ASSERT_TRUE(sheet->ok());
@@ -47,7 +48,7 @@ TEST_F(DisplayPage, OkWithoutChangingABandWritesNothingForIt)
         EXPECT_FALSE(disk.hasKey("Category", key)) << key;
 }
 
-TEST_F(DisplayPage, CheckingABandKeepsTheOtherElevenValues)
+TEST_F(DisplayPageTest, CheckingABandKeepsTheOtherElevenValues)
 {
     EXPECT_FALSE(page().bands[k144MHz]);
     EXPECT_FALSE(page().bands[k10MHz]);
@@ -64,17 +65,17 @@ TEST_F(DisplayPage, CheckingABandKeepsTheOtherElevenValues)
     EXPECT_EQ(onDisk().getString("Category", "144"), "1,7,7");
 }
 
-TEST_F(DisplayPage, CheckboxesFollowTheRowsAndTheDefaults)
+TEST_F(DisplayPageTest, CheckboxesFollowTheRowsAndTheDefaults)
 {
     // Default rows enable 3.5, 7, 14, 21, 28 and 50 MHz.
     const bool expected[kBandCount] = {false, true, true,  false, true,  false, true,  false,
                                        true,  true, false, false, false, false, false, false};
     for (int b = 0; b < kBandCount; ++b)
         EXPECT_EQ(page().bands[b], expected[b]) << kBandTexts[b];
-    EXPECT_STREQ(CHntPropertyPage1::kBandLabels[15], "&10GHz&&up");
+    EXPECT_STREQ(DisplayPage::kBandLabels[15], "&10GHz&&up");
 }
 
-TEST_F(DisplayPage, WindowAndBandMapKeysWithTheirDefaults)
+TEST_F(DisplayPageTest, WindowAndBandMapKeysWithTheirDefaults)
 {
     EXPECT_FALSE(page().fixPopUp);
     EXPECT_EQ(page().popUpX, "960");    // the middle of the desktop
@@ -99,12 +100,12 @@ TEST_F(DisplayPage, WindowAndBandMapKeysWithTheirDefaults)
     EXPECT_EQ(disk.getInt("BandMap", "CurrentBandOnly", -1), 0);
 }
 
-class ProfilePage : public SheetTest {};
+class ProfilePageTest : public SheetTest {};
 
-TEST_F(ProfilePage, ReadsAndWritesTheThreeKeys)
+TEST_F(ProfilePageTest, ReadsAndWritesTheThreeKeys)
 {
     openAt(Sheet::kProfilePage);
-    CHntPropertyPage2& page = sheet->profilePage();
+    ProfilePage& page = sheet->profilePage();
     EXPECT_EQ(page.callsign, "N0CALL");
     EXPECT_EQ(page.prov, "36");
     EXPECT_EQ(page.city, "36006");
@@ -120,29 +121,29 @@ TEST_F(ProfilePage, ReadsAndWritesTheThreeKeys)
     EXPECT_FALSE(disk.hasKey("Profile", "Address"));
 }
 
-class MemoryPage : public SheetTest {
+class MessagesPageTest : public SheetTest {
 protected:
-    MemoryPage()
+    MessagesPageTest()
         : SheetTest("[CwMsgMemoryA]\nFn01=CQ TEST $M\nCQ2=CQ CQ\n[CwMsgMemoryB]\nFn02=$C 5NN$X\n"
                     "[VoiceMemoryA]\nFn01=CQ voice\n[CwMsgMemory]\nANO=TNO\n")
     {
-        openAt(Sheet::kMemoryPage);
+        openAt(Sheet::kMessagesPage);
     }
-    CHntPropertyPage4& page() { return sheet->memoryPage(); }
+    MessagesPage& page() { return sheet->messagesPage(); }
 };
 
-TEST_F(MemoryPage, OpensOnCwAWithTheCutTable)
+TEST_F(MessagesPageTest, OpensOnCwAWithTheCutTable)
 {
     EXPECT_EQ(page().tab(), 0);
     EXPECT_EQ(page().fields[0], "CQ TEST $M");
     EXPECT_EQ(page().fields[9], "CQ CQ");
     EXPECT_EQ(page().fields[1], "");
     EXPECT_EQ(page().cutTable, "TNO");
-    EXPECT_STREQ(CHntPropertyPage4::kTabLabels[3], "WAV-B");
-    EXPECT_STREQ(CHntPropertyPage4::kFieldLabels[8], "&CQ1");
+    EXPECT_STREQ(MessagesPage::kTabLabels[3], "WAV-B");
+    EXPECT_STREQ(MessagesPage::kFieldLabels[8], "&CQ1");
 }
 
-TEST_F(MemoryPage, TabsKeepEachBanksFields)
+TEST_F(MessagesPageTest, TabsKeepEachBanksFields)
 {
     page().fields[0] = "CQ NEW";
     page().selectTab(1);
@@ -158,7 +159,7 @@ TEST_F(MemoryPage, TabsKeepEachBanksFields)
     EXPECT_EQ(page().tab(), 1);
 }
 
-TEST_F(MemoryPage, OkWritesAllFortyTextsAndTheCutTable)
+TEST_F(MessagesPageTest, OkWritesAllFortyTextsAndTheCutTable)
 {
     page().fields[0] = "CQ NEW";
     page().selectTab(3);
@@ -176,45 +177,47 @@ TEST_F(MemoryPage, OkWritesAllFortyTextsAndTheCutTable)
     EXPECT_EQ(sink.posts, (Posts{{1, 2}, {3, 1}, {0, 0}}));
 }
 
-class InterfacePage : public SheetTest {
+class InterfacePageTest : public SheetTest {
 protected:
-    InterfacePage() { openAt(Sheet::kInterfacePage); }
-    CHntPropertyPage5& page() { return sheet->interfacePage(); }
+    InterfacePageTest() { openAt(Sheet::kInterfacePage); }
+    InterfacePage& page() { return sheet->interfacePage(); }
 };
 
-TEST_F(InterfacePage, DefaultsAsTheKeysAreMissing)
+TEST_F(InterfacePageTest, DefaultsAsTheKeysAreMissing)
 {
-    EXPECT_EQ(page().rig, "NONE");
-    EXPECT_EQ(page().port, "COM1");
-    EXPECT_EQ(page().baud, "4800");
+    EXPECT_EQ(page().rig, defaultText(keys::RigModel));
+    // No port until the operator names one, as the rig link itself reads it.
+    EXPECT_EQ(page().port, "COM0");
+    EXPECT_EQ(page().port, defaultText(keys::RigPort));
+    EXPECT_EQ(page().baud, std::to_string(keys::RigBaud.defaultNumber()));
     EXPECT_TRUE(page().rigPtt);
     EXPECT_FALSE(page().rigPttNoCw);
     EXPECT_FALSE(page().rigLog);
-    EXPECT_EQ(page().address, "192.168.0.1");
-    EXPECT_EQ(page().networkPort, "1024");
+    EXPECT_EQ(page().address, defaultText(keys::NetworkAddress));
+    EXPECT_EQ(page().networkPort, std::to_string(keys::NetworkPort.defaultNumber()));
     EXPECT_FALSE(page().server || page().autoConnect || page().timeAdjust);
-    EXPECT_EQ(page().wpm, "25");
-    EXPECT_EQ(page().weightDot, "1.0");
-    EXPECT_EQ(page().weightDash, "3.0");
+    EXPECT_EQ(page().wpm, std::to_string(keys::CwWpm.defaultNumber()));
+    EXPECT_EQ(page().weightDot, defaultText(keys::CwWeightDot));
+    EXPECT_EQ(page().weightDash, defaultText(keys::CwWeightDash));
     EXPECT_FALSE(page().cwPtt || page().paddleReverse || page().sideTone);
-    EXPECT_EQ(page().pttDelayBefore, "25");
-    EXPECT_EQ(page().pttDelayAfter, "200");
-    EXPECT_EQ(page().priority, "1");
-    EXPECT_EQ(CHntPropertyPage5::kRigModels.size(), 22u);
-    EXPECT_STREQ(CHntPropertyPage5::kRigModels[20], "IC-910");
+    EXPECT_EQ(page().pttDelayBefore, std::to_string(keys::CwPttDelayBefore.defaultNumber()));
+    EXPECT_EQ(page().pttDelayAfter, std::to_string(keys::CwPttDelayAfter.defaultNumber()));
+    EXPECT_EQ(page().priority, std::to_string(keys::CwPriority.defaultNumber()));
+    EXPECT_EQ(InterfacePage::kRigModels.size(), 22u);
+    EXPECT_STREQ(InterfacePage::kRigModels[20], "IC-910");
     // The sheet offers every model the rig session knows, by the name it stores.
-    for (std::size_t i = 0; i < CHntPropertyPage5::kRigModels.size(); ++i)
-        EXPECT_STREQ(CHntPropertyPage5::kRigModels[i], rigModel(static_cast<int>(i)).text) << i;
-    auto ports = CHntPropertyPage5::portChoices();
+    for (std::size_t i = 0; i < InterfacePage::kRigModels.size(); ++i)
+        EXPECT_STREQ(InterfacePage::kRigModels[i], rigModel(static_cast<int>(i)).text) << i;
+    auto ports = InterfacePage::portChoices();
     ASSERT_GE(ports.size(), 11u);
     EXPECT_EQ(ports[0], "COM0");
     EXPECT_EQ(ports.back(), "localhost:4532");
-    EXPECT_STREQ(CHntPropertyPage5::kPorts[0], "COM0");
+    EXPECT_STREQ(InterfacePage::kPorts[0], "COM0");
 }
 
-TEST_F(InterfacePage, OkWritesEveryKeyInItsForm)
+TEST_F(InterfacePageTest, OkWritesEveryKeyInItsForm)
 {
-    CHntPropertyPage5& p = page();
+    InterfacePage& p = page();
     p.rig = "TS-2000";
     p.port = "COM3";
     p.baud = "96001";   // the field takes four characters
@@ -263,18 +266,18 @@ TEST(InterfaceWeights, StoredWeightsShowAsTheNumberTheKeyerUses)
     TempDir dir;
     dir.write("Hanto.ini", "[CwParam]\nWeightDot=2\nWeightDash=junk\n");
     Settings settings(dir / "Hanto.ini");
-    CHntPropertyPage5 page;
+    InterfacePage page;
     page.load(settings);
     EXPECT_EQ(page.weightDot, "2.0");
     EXPECT_EQ(page.weightDash, "0.0");
 }
 
-class OtherPage : public SheetTest {
+class OtherPageTest : public SheetTest {
 protected:
-    OtherPage() : SheetTest("[Console]\nKeyMode=1\n") { openAt(Sheet::kOtherPage); }
+    OtherPageTest() : SheetTest("[Console]\nKeyMode=1\n") { openAt(Sheet::kOtherPage); }
 };
 
-TEST_F(OtherPage, TheTabKeyOption)
+TEST_F(OtherPageTest, TheTabKeyOption)
 {
     EXPECT_TRUE(sheet->otherPage().tabKey);
     sheet->otherPage().tabKey = false;

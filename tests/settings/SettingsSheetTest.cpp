@@ -124,7 +124,7 @@ TEST_F(SettingsSheet, APortAbove65535IsRefusedAndNothingIsWritten)
     // The sheet turns to the page and asks for the field.
     EXPECT_EQ(sheet->activePage(), Sheet::kInterfacePage);
     EXPECT_EQ(sheet->focusField().page, Sheet::kInterfacePage);
-    EXPECT_EQ(sheet->focusField().field, CHntPropertyPage5::kNetworkPort);
+    EXPECT_EQ(sheet->focusField().field, InterfacePage::kNetworkPort);
     EXPECT_EQ(fileText(), before);
     EXPECT_EQ(settings.getInt("Network", "Port", 0), 1024);
     EXPECT_TRUE(sink.posts.empty());
@@ -141,7 +141,7 @@ TEST_F(SettingsSheet, APortAbove65535IsRefusedAndNothingIsWritten)
 // Every checked field refuses the values beside its range and takes its ends.
 struct RangeCase {
     int page;
-    std::string CHntPropertyPage5::*interfaceField;   // or null for the other pages
+    std::string InterfacePage::*interfaceField;   // or null for the other pages
     int field;
     const char* tooLow;
     const char* tooHigh;
@@ -157,21 +157,21 @@ std::string* fieldOf(CHntPropertySheet& sheet, const RangeCase& c)
     if (c.page == Sheet::kCategoryPage)
         return &sheet.categoryPage().txNumber;
     switch (c.field) {
-    case CHntPropertyPage1::kStay: return &sheet.displayPage().stay;
-    case CHntPropertyPage1::kPopUpX: return &sheet.displayPage().popUpX;
+    case DisplayPage::kStay: return &sheet.displayPage().stay;
+    case DisplayPage::kPopUpX: return &sheet.displayPage().popUpX;
     default: return &sheet.displayPage().popUpY;
     }
 }
 
 TEST_F(SettingsSheet, RangesOfTheCheckedFields)
 {
-    using P5 = CHntPropertyPage5;
+    using P5 = InterfacePage;
     const RangeCase cases[] = {
-        {Sheet::kDisplayPage, nullptr, CHntPropertyPage1::kStay, "0", "61", "1", "60",
+        {Sheet::kDisplayPage, nullptr, DisplayPage::kStay, "0", "61", "1", "60",
          "「バンドマップ表示」には 1 から 60 までの整数を入力してください。"},
-        {Sheet::kDisplayPage, nullptr, CHntPropertyPage1::kPopUpX, "", "1x", "-10", "3000",
+        {Sheet::kDisplayPage, nullptr, DisplayPage::kPopUpX, "", "1x", "-10", "3000",
          "「X」には整数を入力してください。"},
-        {Sheet::kCategoryPage, nullptr, CHntPropertyPage3::kTxNumber, "-1", "256", "0", "255",
+        {Sheet::kCategoryPage, nullptr, CategoryPage::kTxNumber, "-1", "256", "0", "255",
          "「TX#」には 0 から 255 までの整数を入力してください。"},
         {Sheet::kInterfacePage, &P5::networkPort, P5::kNetworkPort, "-1", "99999999999", "0",
          "65535", "「ポート」には 0 から 65535 までの整数を入力してください。"},
@@ -236,7 +236,7 @@ TEST_F(SettingsSheet, TheFirstRefusedFieldInPageOrderGetsTheFocus)
     EXPECT_EQ(sheet->focusField().page, Sheet::kCategoryPage);
     sheet->categoryPage().txNumber = "3";
     EXPECT_FALSE(sheet->apply());
-    EXPECT_EQ(sheet->focusField().field, CHntPropertyPage5::kWeightDash);
+    EXPECT_EQ(sheet->focusField().field, InterfacePage::kWeightDash);
     EXPECT_EQ(sheet->activePage(), Sheet::kInterfacePage);
 }
 

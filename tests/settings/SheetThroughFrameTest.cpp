@@ -3,6 +3,9 @@
 #include "Station.h"
 
 #include "app/settings/CHntPropertySheet.h"
+#include "keyer/CwKeyer.h"
+#include "platform/Messages.h"
+#include "platform/SettingsSchema.h"
 #include "text/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +60,7 @@ TEST_F(SheetThroughFrame, AProfileChangeReachesTheConsoleAndTheLog)
 TEST_F(SheetThroughFrame, AContestChoiceReachesTheConsole)
 {
     sheet->showPage(Sheet::kCategoryPage);
-    CHntPropertyPage3& page = sheet->categoryPage();
+    CategoryPage& page = sheet->categoryPage();
     const auto& list = page.contests();
     int serial = -1;
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -104,12 +107,81 @@ TEST_F(SheetThroughFrame, UntouchedMemoriesKeepTheirBarCaptions)
 {
     ASSERT_EQ(station.frame->memoryBar().captions[0], "Fn01");
     // OK on the message page writes every memory key, the empty ones as "Fn01=".
-    sheet->showPage(Sheet::kMemoryPage);
+    sheet->showPage(Sheet::kMessagesPage);
     ASSERT_TRUE(sheet->ok());
     station.process();
     ASSERT_EQ(station.settings.getString("CwMsgMemoryA", "Fn01", "unset"), "");
     for (std::size_t i = 0; i < 8; ++i)
         EXPECT_EQ(station.frame->memoryBar().captions[i], "Fn0" + std::to_string(i + 1));
+}
+
+
+// A Hanto.ini without "Interface"/"RigPTTnoCW": the radio is keyed for CW, as
+// the unticked "&CWではしない" box says, and applying a page that does not own
+// the key must not change that.
+class SheetWithoutRigPttRule : public ::testing::Test {
+protected:
+    SheetWithoutRigPttRule() : station("[Profile]\nCallsign=JA1AAA\n")
+    {
+        station.start();
+        sheet = std::make_unique<Sheet>(station.host, station.settings, *station.frame,
+                                        AppPaths(station.dir.path()));
+        station.frame->openSettingsWindow();
+        sheet->open();
+    }
+    // The radio's PTT switches while CW text goes out.
+    std::vector<bool> radioPttForCw()
+    {
+        station.rig.pttChanges.clear();
+        Message m;
+        m.id = UM_SEND_CW;
+        m.text = "TEST";
+        station.frame->sendTextMessage(m);
+        return station.rig.pttChanges;
+    }
+
+    Station station;
+    std::unique_ptr<Sheet> sheet;
+};
+
+TEST_F(SheetWithoutRigPttRule, ApplyingOnlyTheOtherPageKeepsTheRadioKeyedInCw)
+{
+    ASSERT_EQ(station.console().mode(), kModeCw);
+    ASSERT_EQ(radioPttForCw(), std::vector<bool>{true});
+    sheet->showPage(Sheet::kOtherPage);
+    sheet->otherPage().tabKey = true;
+    ASSERT_TRUE(sheet->apply());
+    station.process();
+    ASSERT_FALSE(station.settings.hasKey("Interface", "RigPTTnoCW"));
+    EXPECT_EQ(radioPttForCw(), std::vector<bool>{true});
+    EXPECT_FALSE(sheet->interfacePage().rigPttNoCw);
+}
+
+TEST_F(SheetWithoutRigPttRule, TheInterfacePageShowsAndWritesTheRuleTheHubKeeps)
+{
+    sheet->showPage(Sheet::kInterfacePage);
+    EXPECT_FALSE(sheet->interfacePage().rigPttNoCw);
+    ASSERT_TRUE(sheet->apply());
+    station.process();
+    EXPECT_EQ(station.settings.getString("Interface", "RigPTTnoCW"), "0");
+    EXPECT_EQ(radioPttForCw(), std::vector<bool>{true});
+}
+
+// The CW speed has one default, whoever reads it first on a file without it.
+TEST_F(SheetWithoutRigPttRule, EveryReaderOfTheCwSpeedTakesTheSameDefault)
+{
+    const int wpm = keys::CwWpm.defaultNumber();
+    sheet->showPage(Sheet::kInterfacePage);
+    EXPECT_EQ(sheet->interfacePage().wpm, std::to_string(wpm));
+    EXPECT_EQ(readCwParams(station.settings).wpm, wpm);
+    EXPECT_EQ(CwParams{}.wpm, wpm);
+    EXPECT_EQ(station.frame->keyingBoard().speed(), station.keyer.wpm);
+    // The memories' group hands the speed to the keyer: still the default.
+    station.keyer.wpm = 0;
+    sheet->showPage(Sheet::kMessagesPage);
+    ASSERT_TRUE(sheet->apply());
+    station.process();
+    EXPECT_EQ(station.keyer.wpm, wpm);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // rig link, the network client and server, and the voice player. Each records
 // what it was asked to do; tests read the records.
 #include "keyer/Keyer.h"
+#include "platform/SettingsSchema.h"
 #include "keyer/VoicePlayer.h"
 #include "net/NetworkLink.h"
 #include "rig/RigLink.h"
@@ -25,7 +26,7 @@ public:
     std::vector<bool> pttChanges;
     bool sending = false;
     bool keysPtt = true;
-    int wpm = 25;
+    int wpm = keys::CwWpm.defaultNumber();
     bool paddleReverse = false;
     int priority = -1;
     int reloads = 0;

@@ -5,7 +5,8 @@
 #include "SettingsSheetView.h"
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
-#include "app/settings/CHntPropertyPage5.h"
+#include "platform/SettingsSchema.h"
+#include "app/settings/InterfacePage.h"
 #include "app/settings/CHntPropertySheet.h"
 #include "text/Cp932.h"
 
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -173,6 +175,40 @@ TEST(SettingsSheetView, ARefusedPortKeepsTheWindowOpenWithTheFocusInTheField)
     EXPECT_EQ(f.onDisk().getInt("Network", "Port", 0), 2000);
 }
 
+// The spin buttons beside the CW speed and the priority step within the ranges
+// the page accepts, taken from the settings schema.
+TEST(SettingsSheetView, SpinButtonsStopAtTheSchemaRanges)
+{
+    ViewFixture f;
+    QWidget* page = f.page(Sheet::kInterfacePage);
+    QLineEdit* wpm = editFor(page, "CW速度(&WPM)");
+    QLineEdit* priority = editFor(page, "CW優先度(&P)");
+    ASSERT_TRUE(wpm && priority);
+    EXPECT_EQ(wpm->text().toInt(), keys::CwWpm.defaultNumber());
+    EXPECT_EQ(priority->text().toInt(), keys::CwPriority.defaultNumber());
+    auto clickAll = [page](Qt::ArrowType arrow) {
+        for (QToolButton* b : page->findChildren<QToolButton*>())
+            if (b->arrowType() == arrow)
+                b->click();
+    };
+    const struct {
+        QLineEdit* edit;
+        IntKey key;
+    } spins[] = {{wpm, keys::CwWpm}, {priority, keys::CwPriority}};
+    for (const auto& s : spins)
+        s.edit->setText(QString::number(s.key.max() - 1));
+    clickAll(Qt::UpArrow);
+    clickAll(Qt::UpArrow);
+    for (const auto& s : spins)
+        EXPECT_EQ(s.edit->text().toInt(), s.key.max()) << s.key.key();
+    for (const auto& s : spins)
+        s.edit->setText(QString::number(s.key.min() + 1));
+    clickAll(Qt::DownArrow);
+    clickAll(Qt::DownArrow);
+    for (const auto& s : spins)
+        EXPECT_EQ(s.edit->text().toInt(), s.key.min()) << s.key.key();
+}
+
 TEST(SettingsSheetView, DisabledControlsAreShownDisabled)
 {
     ViewFixture f;
@@ -202,7 +238,7 @@ TEST(SettingsSheetView, BandsMemoriesAndAContestChoiceThroughTheControls)
     EXPECT_TRUE(band7->isChecked());
     band7->setChecked(false);
 
-    auto* memories = static_cast<ui::MemoryPageView*>(f.page(Sheet::kMemoryPage));
+    auto* memories = static_cast<ui::MessagesPageView*>(f.page(Sheet::kMessagesPage));
     QLineEdit* fn1 = editFor(memories, "Fn&1");
     fn1->setText("CQ $M");
     memories->tabBar()->setCurrentIndex(1);
@@ -277,8 +313,8 @@ TEST(SettingsSheetView, RigctldAndATypedPortAreStored)
 {
     ViewFixture f;
     QWidget* page = f.page(Sheet::kInterfacePage);
-    QComboBox* rig = comboFor(page, CHntPropertyPage5::kRigLabel);
-    QComboBox* port = comboFor(page, CHntPropertyPage5::kPortLabel);
+    QComboBox* rig = comboFor(page, InterfacePage::kRigLabel);
+    QComboBox* port = comboFor(page, InterfacePage::kPortLabel);
     ASSERT_NE(rig, nullptr);
     ASSERT_NE(port, nullptr);
     const int rigctld = rig->findText("rigctld");

@@ -10,7 +10,7 @@ CHntPropertySheet::CHntPropertySheet(Host& host, Settings& settings, MessageSink
                                      AppPaths paths)
     : host_(host), settings_(settings), frame_(frame), paths_(std::move(paths)),
       category_(paths_),
-      pages_{&display_, &profile_, &category_, &memory_, &interface_, &other_}
+      pages_{&display_, &profile_, &category_, &messages_, &interface_, &other_}
 {
 }
 

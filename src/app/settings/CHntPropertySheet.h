@@ -5,12 +5,12 @@
 // never interprets a value: the pages post UM_SETTINGS_CHANGED and the main
 // frame re-reads what changed.
 #include "platform/AppPaths.h"
-#include "app/settings/CHntPropertyPage1.h"
-#include "app/settings/CHntPropertyPage2.h"
-#include "app/settings/CHntPropertyPage3.h"
-#include "app/settings/CHntPropertyPage4.h"
-#include "app/settings/CHntPropertyPage5.h"
-#include "app/settings/CHntPropertyPage6.h"
+#include "app/settings/DisplayPage.h"
+#include "app/settings/ProfilePage.h"
+#include "app/settings/CategoryPage.h"
+#include "app/settings/MessagesPage.h"
+#include "app/settings/InterfacePage.h"
+#include "app/settings/OtherPage.h"
 
 #include <array>
 
@@ -28,7 +28,7 @@ public:
     static constexpr const char* kApplyLabel = "適用(&A)";
 
     enum PageIndex {
-        kDisplayPage, kProfilePage, kCategoryPage, kMemoryPage, kInterfacePage, kOtherPage,
+        kDisplayPage, kProfilePage, kCategoryPage, kMessagesPage, kInterfacePage, kOtherPage,
         kPageCount
     };
 
@@ -67,12 +67,12 @@ public:
 
     SettingsPage& page(int index) { return *pages_.at(static_cast<std::size_t>(index)); }
     // The pages live as long as the sheet, so a window may keep them.
-    CHntPropertyPage1& displayPage() { return display_; }
-    CHntPropertyPage2& profilePage() { return profile_; }
-    CHntPropertyPage3& categoryPage() { return category_; }
-    CHntPropertyPage4& memoryPage() { return memory_; }
-    CHntPropertyPage5& interfacePage() { return interface_; }
-    CHntPropertyPage6& otherPage() { return other_; }
+    DisplayPage& displayPage() { return display_; }
+    ProfilePage& profilePage() { return profile_; }
+    CategoryPage& categoryPage() { return category_; }
+    MessagesPage& messagesPage() { return messages_; }
+    InterfacePage& interfacePage() { return interface_; }
+    OtherPage& otherPage() { return other_; }
 
 private:
     void close();
@@ -82,12 +82,12 @@ private:
     MessageSink& frame_;
     AppPaths paths_;
 
-    CHntPropertyPage1 display_;
-    CHntPropertyPage2 profile_;
-    CHntPropertyPage3 category_;
-    CHntPropertyPage4 memory_;
-    CHntPropertyPage5 interface_;
-    CHntPropertyPage6 other_;
+    DisplayPage display_;
+    ProfilePage profile_;
+    CategoryPage category_;
+    MessagesPage messages_;
+    InterfacePage interface_;
+    OtherPage other_;
     std::array<SettingsPage*, kPageCount> pages_{};
     std::array<bool, kPageCount> loaded_{};
     std::array<bool, kPageCount> pending_{};

@@ -67,6 +67,12 @@ std::optional<FieldError> checkInteger(int field, std::string_view label, std::s
     return rangeError(field, label, std::to_string(min), std::to_string(max), "整数");
 }
 
+std::optional<FieldError> checkInteger(int field, std::string_view label, std::string_view text,
+                                       IntKey key)
+{
+    return checkInteger(field, label, text, key.min(), key.max());
+}
+
 std::optional<FieldError> checkNumber(int field, std::string_view label, std::string_view text,
                                       double min, double max)
 {

@@ -3,6 +3,8 @@
 // from "Hanto.ini" when the page is first shown and written back when the sheet
 // is applied. A page never interprets its values: after writing it tells the
 // main frame, with UM_SETTINGS_CHANGED and its group, which keys to re-read.
+#include "platform/SettingsSchema.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +43,9 @@ std::optional<double> parseNumber(std::string_view text);
 // 整数を入力してください。"; `label` is the control's text, whose "(&X)" or "&" is left out.
 std::optional<FieldError> checkInteger(int field, std::string_view label, std::string_view text,
                                        int min, int max);
+// The same with the range the settings schema gives the key.
+std::optional<FieldError> checkInteger(int field, std::string_view label, std::string_view text,
+                                       IntKey key);
 std::optional<FieldError> checkNumber(int field, std::string_view label, std::string_view text,
                                       double min, double max);
 

@@ -4,7 +4,7 @@
 
 namespace hanto {
 
-class CHntPropertyPage6 : public SettingsPage {
+class OtherPage : public SettingsPage {
 public:
     static constexpr const char* kKeyModeLabel = "コンソールの特殊キーに「TAB」を加える(&T)";
     // Shown but disabled.

@@ -9,7 +9,7 @@
 
 namespace hanto {
 
-class CHntPropertyPage5 : public SettingsPage {
+class InterfacePage : public SettingsPage {
 public:
     enum Field {
         kRig = 1, kPort, kBaud, kAddress, kNetworkPort,

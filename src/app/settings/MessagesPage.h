@@ -8,7 +8,7 @@
 
 namespace hanto {
 
-class CHntPropertyPage4 : public SettingsPage {
+class MessagesPage : public SettingsPage {
 public:
     static const std::array<const char*, 4> kTabLabels;                  // "CW-A" ..
     static const std::array<const char*, kMemoriesPerBank> kFieldLabels;  // "Fn&1" .. "C&Q2"

@@ -5,7 +5,7 @@
 
 namespace hanto {
 
-class CHntPropertyPage2 : public SettingsPage {
+class ProfilePage : public SettingsPage {
 public:
     static constexpr const char* kCallsignLabel = "コールサイン(&C)";
     static constexpr const char* kProvLabel = "県($&V)";

@@ -1,4 +1,4 @@
-#include "app/settings/CHntPropertyPage4.h"
+#include "app/settings/MessagesPage.h"
 
 #include "platform/Messages.h"
 #include "platform/Settings.h"
@@ -6,11 +6,11 @@
 
 namespace hanto {
 
-const std::array<const char*, 4> CHntPropertyPage4::kTabLabels = {"CW-A", "CW-B", "WAV-A", "WAV-B"};
-const std::array<const char*, kMemoriesPerBank> CHntPropertyPage4::kFieldLabels = {
+const std::array<const char*, 4> MessagesPage::kTabLabels = {"CW-A", "CW-B", "WAV-A", "WAV-B"};
+const std::array<const char*, kMemoriesPerBank> MessagesPage::kFieldLabels = {
     "Fn&1", "Fn&2", "Fn&3", "Fn&4", "Fn&5", "Fn&6", "Fn&7", "Fn&8", "&CQ1", "C&Q2"};
 
-void CHntPropertyPage4::load(const Settings& settings)
+void MessagesPage::load(const Settings& settings)
 {
     memories_.load(settings);
     cutTable = memories_.cutTable;
@@ -18,12 +18,12 @@ void CHntPropertyPage4::load(const Settings& settings)
     fields = memories_.banks[0];
 }
 
-void CHntPropertyPage4::storeFields()
+void MessagesPage::storeFields()
 {
     memories_.banks[static_cast<std::size_t>(tab_)] = fields;
 }
 
-void CHntPropertyPage4::selectTab(int tab)
+void MessagesPage::selectTab(int tab)
 {
     if (tab < 0 || tab >= static_cast<int>(kTabLabels.size()) || tab == tab_)
         return;
@@ -32,7 +32,7 @@ void CHntPropertyPage4::selectTab(int tab)
     fields = memories_.banks[static_cast<std::size_t>(tab_)];
 }
 
-void CHntPropertyPage4::apply(Settings& settings, MessageSink& sink)
+void MessagesPage::apply(Settings& settings, MessageSink& sink)
 {
     storeFields();
     // The field takes three characters; a longer text would switch the cut

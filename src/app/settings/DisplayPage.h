@@ -8,7 +8,7 @@
 
 namespace hanto {
 
-class CHntPropertyPage1 : public SettingsPage {
+class DisplayPage : public SettingsPage {
 public:
     enum Field { kPopUpX = 1, kPopUpY, kStay };
 

@@ -11,7 +11,7 @@
 
 namespace hanto {
 
-class CHntPropertyPage3 : public SettingsPage {
+class CategoryPage : public SettingsPage {
 public:
     // Control ids of the page.
     enum Field {
@@ -38,7 +38,7 @@ public:
     static const std::array<const char*, 3> kOperatorChoices;
     static const std::array<const char*, 5> kModeChoices;
 
-    explicit CHntPropertyPage3(AppPaths paths) : paths_(std::move(paths)) {}
+    explicit CategoryPage(AppPaths paths) : paths_(std::move(paths)) {}
 
     // Texts as stored (CP932).
     std::string contestName;     // "Test", the combo's text
