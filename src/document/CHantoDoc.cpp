@@ -8,6 +8,7 @@
 #include "formats/FormatRegistry.h"
 #include "formats/TextOutput.h"
 #include "io/FileIo.h"
+#include "log/BinaryLog.h"
 #include "document/DocumentDialogs.h"
 #include "log/LogFormatDetect.h"
 #include "log/QsoValidation.h"
@@ -457,7 +458,7 @@ std::size_t CHantoDoc::readLogFile(const FileFormat& format, std::string_view by
     return addTextLog([&](const QsoSink& add) { return format.read(input, add); }, mode);
 }
 
-std::string CHantoDoc::binaryLogBytes() const { return exportBytes(*this, kExportZlogBinary); }
+std::string CHantoDoc::binaryLogBytes() const { return encodeBinaryLog(header, qsos_); }
 
 bool CHantoDoc::writeLogFile(const std::string& path, const FileFormat& format)
 {

@@ -7,20 +7,11 @@
 
 #include <filesystem>
 
-namespace hanto {
-namespace {
-
 #ifndef HANTO_VERSION
 #define HANTO_VERSION "0.0.0"
 #endif
 
-const FileFormat& formatOf(int kind)
-{
-    const FileFormat* format = formatOfKind(kind);
-    return format ? *format : *formatOfKind(kExportZlogBinary);
-}
-
-} // namespace
+namespace hanto {
 
 std::string exportBytes(const CHantoDoc& doc, const FileFormat& format)
 {
@@ -36,8 +27,8 @@ std::string exportBytes(const CHantoDoc& doc, int kind)
     return format ? exportBytes(doc, *format) : std::string();
 }
 
-std::string winTextLogBytes(const CHantoDoc& doc) { return exportBytes(doc, formatOf(kExportZlogWinText)); }
-std::string dosTextLogBytes(const CHantoDoc& doc) { return exportBytes(doc, formatOf(kExportZlogDosText)); }
+std::string winTextLogBytes(const CHantoDoc& doc) { return exportBytes(doc, kExportZlogWinText); }
+std::string dosTextLogBytes(const CHantoDoc& doc) { return exportBytes(doc, kExportZlogDosText); }
 
 bool writeExportFile(CHantoDoc& doc, const FileFormat& format, const std::string& path)
 {
