@@ -32,8 +32,8 @@ void prepare(CHantoDoc& doc, LoadMode mode)
 
 void exportEverything(const CHantoDoc& doc)
 {
-    for (const auto& k : kExportKinds)
-        (void)exportBytes(doc, k.kind);
+    for (const FileFormat& format : fileFormats())
+        (void)exportBytes(doc, format);
     std::vector<const CQso*> all;
     for (const auto& q : doc.qsos()) {
         all.push_back(q.get());

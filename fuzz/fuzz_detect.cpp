@@ -1,8 +1,6 @@
 // Format detection and then the reader it picks, as Load runs them.
 #include "FuzzDocument.h"
-#include "formats/AdifReader.h"
-#include "formats/LogReaders.h"
-#include "log/LogFormatDetect.h"
+#include "formats/FormatRegistry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,16 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* name = (data[0] & 0x80) ? "log.ZLO" : "log.dat";
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     fuzz::prepare(doc, mode);
-    switch (detectLogFormat(bytes, name, doc.host())) {
-    case kFormatZlogBinary: doc.readBinaryLog(bytes, mode); break;
-    case kFormatZlogWinText: doc.addTextLog([&](const QsoSink& add) { return readWinTextLog(bytes, add); }, mode); break;
-    case kFormatZlogDosText: doc.addTextLog([&](const QsoSink& add) { return readDosTextLog(bytes, 2005, add); }, mode); break;
-    case kFormatCabrillo: doc.addTextLog([&](const QsoSink& add) { return readCabrilloLog(bytes, add); }, mode); break;
-    case kFormatAdif:
-        doc.addTextLog([&](const QsoSink& add) { return readAdifLog(bytes, doc.header.utc, add); }, mode);
-        break;
-    default: break;
-    }
+    if (const FileFormat* format = formatDetectedAs(detectLogFormat(bytes, name, doc.host())))
+        doc.readLogFile(*format, bytes, 2005, mode);
     fuzz::exportEverything(doc);
     return 0;
 }

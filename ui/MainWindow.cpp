@@ -15,6 +15,7 @@
 #include "ConsoleView.h"
 #include "document/ContestData.h"
 #include "document/FormatMenus.h"
+#include "formats/FormatRegistry.h"
 #include "document/CHantoDoc.h"
 #include "document/DuplicateDeletion.h"
 #include "log/LogColumns.h"
@@ -224,8 +225,11 @@ void MainWindow::buildFileMenu()
     for (const auto& entry : kFileAddMenu)
         addItem(file, this, entry.text, [this, run = entry.run] { run(*doc_); });
     QMenu* exportMenu = file->addMenu(u("データ書き出し"));
-    for (const auto& entry : kExportMenu)
-        addItem(exportMenu, this, entry.text, [this, run = entry.run] { run(*doc_); updateTitle(); });
+    for (const FileFormat* format : exportMenuFormats())
+        addItem(exportMenu, this, format->menuText, [this, format] {
+            runExportEntry(*doc_, *format);
+            updateTitle();
+        });
     file->addSeparator();
     recentMenu_ = file->addMenu(u("最近使ったファイル"));
     rebuildRecentMenu();

@@ -6,8 +6,7 @@
 #include "platform/SettingsSchema.h"
 #include "contest/ContestDefinition.h"
 #include "document/ExportFlow.h"
-#include "formats/AdifReader.h"
-#include "formats/LogReaders.h"
+#include "formats/FormatRegistry.h"
 #include "formats/TextOutput.h"
 #include "io/FileIo.h"
 #include "log/BinaryLog.h"
@@ -18,7 +17,6 @@
 
 #include <cctype>
 #include <ctime>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -41,49 +39,15 @@ bool hasDot(const std::string& path) { return fileNamePart(path).find('.') != st
 // submission. Such a log is named after the file with ".zlo", or, when that
 // file already exists, stays untitled (saves go to the bak folder) until the
 // operator names it with Save As.
-std::string logNameForOpened(const std::string& path, int format)
+std::string logNameForOpened(const std::string& path, const FileFormat* format)
 {
-    switch (format) {
-    case kFormatUnreadable: return {};
-    case kFormatZlogBinary:
-    case kFormatZlogWinText:
-    case kFormatZlogDosText: return path;
-    default: break;
-    }
+    if (!format)
+        return {};
+    if (format->logLayout)
+        return path;
     std::string own = std::filesystem::path(path).replace_extension(".zlo").string();
     std::error_code ec;
     return std::filesystem::exists(own, ec) || ec ? std::string() : own;
-}
-
-std::string fileFilterEntry(const char* description, const char* extension)
-{
-    return std::string(description) + " (*." + extension + ")|*." + extension + "|";
-}
-
-std::string openFilter()
-{
-    return std::string("zLog関連のﾌｧｲﾙ (*.ZLO;*.ALL;*.TXT)|*.ZLO;*.ALL;*.TXT|") +
-           fileFilterEntry("zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ", "ZLO") +
-           fileFilterEntry("zLog for Windows ﾃｷｽﾄﾌｧｲﾙ", "ALL") +
-           fileFilterEntry("zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT") + "ADIFﾌｧｲﾙ (*.ADI;*.ADIF)|*.ADI;*.ADIF|" +
-           fileFilterEntry("すべてのﾌｧｲﾙ", "*") + "|";
-}
-
-std::string saveAsFilter()
-{
-    return fileFilterEntry("すべてのﾌｧｲﾙ", "*") +
-           fileFilterEntry("zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ", "ZLO") +
-           fileFilterEntry("zLog for Windows ﾃｷｽﾄﾌｧｲﾙ", "ALL") +
-           fileFilterEntry("zLog for DOS ﾃｷｽﾄﾌｧｲﾙ", "TXT") + "|";
-}
-
-const char* extensionOf(SaveKind kind)
-{
-    switch (kind) {
-    case SaveKind::ZlogWinText: return "ALL";
-    case SaveKind::ZlogDosText: return "TXT";
-    default: return "ZLO";
-    }
 }
 
 int localYearOfModification(const std::string& path)
@@ -135,20 +99,6 @@ public:
 private:
     std::unordered_multimap<std::size_t, const CQso*> index_;
 };
-
-std::string openLogFilter() { return openFilter(); }
-
-SaveKind saveKindForName(const std::string& name)
-{
-    if (name.size() >= 3) {
-        const char* tail = name.c_str() + name.size() - 3;
-        if (strcasecmp(tail, "ALL") == 0)
-            return SaveKind::ZlogWinText;
-        if (strcasecmp(tail, "TXT") == 0)
-            return SaveKind::ZlogDosText;
-    }
-    return SaveKind::ZlogBinary;
-}
 
 std::string defaultCategoryRow(int band)
 {
@@ -406,7 +356,7 @@ void CHantoDoc::closeLog()
 
 std::optional<std::string> CHantoDoc::openLog()
 {
-    FileDialogRequest request{"ファイルのロード", openFilter(), "", ""};
+    FileDialogRequest request{"ファイルのロード", openDialogFilter(), "", ""};
     auto path = host_.openFileDialog(request);
     if (path && load(*path, LoadMode::Open))
         return path;
@@ -415,7 +365,7 @@ std::optional<std::string> CHantoDoc::openLog()
 
 void CHantoDoc::appendLog()
 {
-    FileDialogRequest request{"ファイルのアペンド", openFilter(), "", ""};
+    FileDialogRequest request{"ファイルのアペンド", openDialogFilter(), "", ""};
     if (auto path = host_.openFileDialog(request))
         load(*path, LoadMode::Append);
 }
@@ -433,7 +383,10 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
     // Temporaries of a save that died with the program are of no use to anyone.
     if (mode == LoadMode::Open)
         io::removeStaleTemporaries(path);
-    int format = detectLogFormat(*bytes, path, host_);
+    const int detected = detectLogFormat(*bytes, path, host_);
+    if (refuseUnreadable(path, detected))
+        return false;
+    const FileFormat* format = formatDetectedAs(detected);
     if (mode == LoadMode::Open) {
         clearLog();
         loadProfile();
@@ -441,29 +394,10 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
     }
     if (mode == LoadMode::Merge)
         mergeIndex_ = std::make_unique<MergeIndex>(qsos_);
-    std::size_t unreadable = 0;
-    switch (format) {
-    case kFormatZlogBinary: readBinaryLog(*bytes, mode); break;
-    case kFormatZlogWinText:
-        addTextLog([&](const QsoSink& add) { return readWinTextLog(*bytes, add); }, mode);
-        break;
-    case kFormatZlogDosText: {
-        const int year = localYearOfModification(path);
-        addTextLog([&](const QsoSink& add) { return readDosTextLog(*bytes, year, add); }, mode);
-        break;
-    }
-    case kFormatCabrillo:
-        addTextLog([&](const QsoSink& add) { return readCabrilloLog(*bytes, add); }, mode);
-        break;
-    case kFormatAdif:
-        // The file's UTC times become the zone of the log they go into.
-        unreadable = addTextLog(
-            [&](const QsoSink& add) { return readAdifLog(*bytes, header.utc, add); }, mode);
-        break;
-    default: break;
-    }
+    std::size_t unreadable =
+        format ? readLogFile(*format, *bytes, localYearOfModification(path), mode) : 0;
     mergeIndex_.reset();
-    if (format != kFormatUnreadable)
+    if (format)
         modified_ = mode != LoadMode::Open;
     updateAllViews();
     if (unreadable > 0)
@@ -471,7 +405,22 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
                                           "読み飛ばしました。",
                                           unreadable),
                          Buttons::Ok, Icon::Warning);
-    return format != kFormatUnreadable;
+    return format != nullptr;
+}
+
+bool CHantoDoc::refuseUnreadable(const std::string& path, int detected)
+{
+    if (detected == kFormatUnreadable)
+        return false;
+    const FileFormat* format = formatDetectedAs(detected);
+    if (format && format->read)
+        return false;
+    host_.messageBox("ファイル " + path + " は書き出し専用の形式 (" +
+                         typeNamesDetectedAs(detected, "、") +
+                         ") なので、ログとして読み込めません。\n読み込めるのは " +
+                         readableTypeNames("、") + " です。",
+                     Buttons::Ok, Icon::Warning);
+    return true;
 }
 
 void CHantoDoc::addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode)
@@ -500,30 +449,21 @@ std::size_t CHantoDoc::addTextLog(const TextLogReader& read, LoadMode mode)
     return found.unreadable;
 }
 
-void CHantoDoc::readBinaryLog(std::string_view bytes, LoadMode mode)
+std::size_t CHantoDoc::readLogFile(const FileFormat& format, std::string_view bytes, int fileYear,
+                                   LoadMode mode)
 {
-    std::string_view head = bytes.substr(0, std::min(bytes.size(), kRecordSize));
-    if (mode == LoadMode::Open)
-        decodeHeader(head, header);
+    if (!format.read)
+        return 0;
+    ReadInput input{bytes, fileYear, header.utc, mode == LoadMode::Open ? &header : nullptr};
     qsos_.reserve(qsos_.size() + bytes.size() / kRecordSize);
-    for (std::size_t at = kRecordSize; at < bytes.size(); at += kRecordSize)
-        addLoadedQso(std::make_unique<CQso>(decodeQso(bytes.substr(at, kRecordSize))), mode);
+    return addTextLog([&](const QsoSink& add) { return format.read(input, add); }, mode);
 }
 
 std::string CHantoDoc::binaryLogBytes() const { return encodeBinaryLog(header, qsos_); }
 
-std::string CHantoDoc::logFileBytes(SaveKind kind) const
+bool CHantoDoc::writeLogFile(const std::string& path, const FileFormat& format)
 {
-    switch (kind) {
-    case SaveKind::ZlogWinText: return winTextLogBytes(*this);
-    case SaveKind::ZlogDosText: return dosTextLogBytes(*this);
-    default: return binaryLogBytes();
-    }
-}
-
-bool CHantoDoc::writeLogFile(const std::string& path, SaveKind kind)
-{
-    return writeBytes(path, logFileBytes(kind), true);
+    return writeBytes(path, exportBytes(*this, format), true);
 }
 
 bool CHantoDoc::writeBytes(const std::string& path, std::string_view bytes, bool durable)
@@ -555,7 +495,7 @@ bool CHantoDoc::save()
         return false;
     }
     std::string target = hasDot(fileName_) ? fileName_ : untitledSaveName();
-    SaveKind kind = saveKindForName(target);
+    const FileFormat& layout = logLayoutForName(target);
     std::string backup = std::filesystem::path(target).replace_extension(".bak").string();
     // The backup holds the same QSOs as the target, so only the target needs to
     // reach the disk before the save returns; its rename still never leaves a
@@ -563,7 +503,8 @@ bool CHantoDoc::save()
     std::string binary = binaryLogBytes();
     if (backup != target && !writeBytes(backup, binary, false))
         return false;
-    if (!writeBytes(target, kind == SaveKind::ZlogBinary ? binary : logFileBytes(kind), true))
+    if (!writeBytes(target, layout.kind == kExportZlogBinary ? binary : exportBytes(*this, layout),
+                    true))
         return false;
     setFileName(target);
     modified_ = false;
@@ -578,13 +519,13 @@ bool CHantoDoc::saveAs()
     }
     if (!hasDot(fileName_))
         return runExport(*this, kExportZlogBinary, ExportTarget::BecomesTheLog);
-    SaveKind current = saveKindForName(fileName_);
-    FileDialogRequest request{"ファイルを名前を付けて保存", saveAsFilter(), extensionOf(current),
+    const FileFormat& current = logLayoutForName(fileName_);
+    FileDialogRequest request{"ファイルを名前を付けて保存", saveAsDialogFilter(), current.extension(),
                               std::filesystem::path(fileName_).replace_extension().string()};
     auto path = host_.saveFileDialog(request);
     if (!path)
         return false;
-    if (!writeLogFile(*path, saveKindForName(*path)))
+    if (!writeLogFile(*path, logLayoutForName(*path)))
         return false;
     setFileName(*path);
     modified_ = false;
@@ -600,7 +541,7 @@ bool CHantoDoc::saveModified()
                              Icon::Warning)) {
     case Answer::No: return true;
     case Answer::Yes:
-        runExport(*this, static_cast<int>(saveKindForName(fileName_)), ExportTarget::BecomesTheLog);
+        runExport(*this, logLayoutForName(fileName_), ExportTarget::BecomesTheLog);
         return false;
     default: return false;
     }

@@ -22,6 +22,7 @@ namespace hanto {
 class Host;
 class MessageSink;
 class Settings;
+struct FileFormat;
 
 // Values from "Profile" and "Category" of the settings file (CP932 bytes).
 struct Profile {
@@ -52,14 +53,6 @@ struct OutputSettings {
     std::array<bool, 12> analysisChoices{true, false, false, false, true, false,
                                          false, false, false, true, true, true};
 };
-
-// Which writer a file name asks for: "ALL" and "TXT" (any case) as their last
-// three characters choose the text layouts, anything else the binary layout.
-enum class SaveKind { ZlogBinary = 1, ZlogWinText = 2, ZlogDosText = 3 };
-SaveKind saveKindForName(const std::string& name);
-
-// The file filter of the Open, Append and Merge dialogs.
-std::string openLogFilter();
 
 class CHantoDoc {
 public:
@@ -145,12 +138,13 @@ public:
     // reader had to leave out.
     using TextLogReader = std::function<TextLogHeader(const QsoSink&)>;
     std::size_t addTextLog(const TextLogReader& read, LoadMode mode);
-    void readBinaryLog(std::string_view bytes, LoadMode mode);
+    // Runs the format's reader over a file's bytes into the log, as addTextLog.
+    std::size_t readLogFile(const FileFormat& format, std::string_view bytes, int fileYear,
+                            LoadMode mode);
     std::string binaryLogBytes() const;
-    // Writes `path` in the layout `kind` through a temporary file; on failure
-    // the message tells the operator and false is returned.
-    bool writeLogFile(const std::string& path, SaveKind kind);
-    std::string logFileBytes(SaveKind kind) const;
+    // Writes `path` in the log layout `format` through a temporary file; on
+    // failure the message tells the operator and false is returned.
+    bool writeLogFile(const std::string& path, const FileFormat& format);
 
     // ---- document state ----------------------------------------------------
     bool isModified() const { return modified_; }
@@ -188,6 +182,8 @@ private:
     class MergeIndex;
     bool askDiscardLog();
     std::string untitledSaveName() const;
+    // Tells why a recognised file is not read; false when it can be read.
+    bool refuseUnreadable(const std::string& path, int detected);
     bool writeBytes(const std::string& path, std::string_view bytes, bool durable);
     void showNoData();
 

@@ -14,12 +14,34 @@
 namespace hanto {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: hanto-convert IN OUT [--kind N] [--contest X] [--callsign X] [--category X]\n"
-    "                     [--name X] [--address X]\n"
-    "kinds: 1 ZLO, 2 ALL, 3 TXT (zLog for DOS), 5 CBR, 6 SPC, 7/8/9 Turbo HAMLOG\n"
-    "       (old, 4.45, 5.00), 10 CSV (ログ太郎のパパ v8), 11 ADI (ADIF); without\n"
-    "       --kind OUT's extension decides (ZLO ALL TXT CBR SPC CSV ADI ADIF)\n";
+// The extensions of OUT that choose this export by themselves.
+std::string extensionsChoosing(const FileFormat& format)
+{
+    std::string list;
+    for (std::string_view e : format.extensions()) {
+        if (exportFormatForExtension("x." + std::string(e)) != &format)
+            continue;
+        list += list.empty() ? "." : " .";
+        list += e;
+    }
+    return list.empty() ? "--kind only" : list;
+}
+
+std::string usage()
+{
+    std::string text =
+        "usage: hanto-convert IN OUT [--kind N] [--contest X] [--callsign X] [--category X]\n"
+        "                     [--name X] [--address X]\n"
+        "kinds (--kind N, or else OUT's extension):\n";
+    for (const FileFormat& f : fileFormats()) {
+        if (f.kind == 0 || !f.write)
+            continue;
+        std::string number = std::to_string(f.kind);
+        text += std::string(4 - number.size(), ' ') + number + " " + f.extension() + " (" + f.name +
+                "): " + extensionsChoosing(f) + "\n";
+    }
+    return text;
+}
 
 struct Options {
     std::string in;
@@ -43,7 +65,7 @@ std::optional<int> parseKind(const std::string& text)
 {
     int kind = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), kind);
-    if (ec != std::errc() || end != text.data() + text.size() || !exportKindInfo(kind))
+    if (ec != std::errc() || end != text.data() + text.size() || !formatOfKind(kind))
         return std::nullopt;
     return kind;
 }
@@ -74,7 +96,8 @@ std::string parse(const std::vector<std::string>& args, Options& o)
     o.in = files[0];
     o.out = files[1];
     if (!o.kind)
-        o.kind = exportKindForExtension(o.out);
+        if (const FileFormat* byName = exportFormatForExtension(o.out))
+            o.kind = byName->kind;
     if (!o.kind)
         return "the extension of " + o.out + " names no export kind; give --kind";
     return {};
@@ -92,7 +115,7 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
 {
     Options o;
     if (std::string problem = parse(args, o); !problem.empty()) {
-        err << "hanto-convert: " << problem << '\n' << kUsage;
+        err << "hanto-convert: " << problem << '\n' << usage();
         return kConvertUsage;
     }
     ConsoleHost host(err);
@@ -109,10 +132,10 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     doc.cabrillo.category = option(o, "--category", "");
     doc.cabrillo.name = option(o, "--name", "");
     doc.cabrillo.address = option(o, "--address", "");
-    if (!writeExportFile(doc, *o.kind, o.out))
+    const FileFormat& format = *formatOfKind(*o.kind);
+    if (!writeExportFile(doc, format, o.out))
         return kConvertFailed;
-    out << o.in << ": " << doc.count() << " QSO -> " << o.out << " ("
-        << exportKindInfo(*o.kind)->typeName << ")\n";
+    out << o.in << ": " << doc.count() << " QSO -> " << o.out << " (" << format.typeName << ")\n";
     return kConvertOk;
 }
 

@@ -8,36 +8,25 @@
 #include "document/CHantoDoc.h"
 
 namespace hanto {
-namespace {
-
-template <int Kind>
-void exportKind(CHantoDoc& doc)
-{
-    runExport(doc, Kind);
-}
-
-} // namespace
 
 const std::array<FormatMenuEntry, 2> kFileAddMenu = {{
     {"アペンド(&A)...", [](CHantoDoc& doc) { doc.appendLog(); }},
     {"マージ(&M)...", [](CHantoDoc& doc) { mergeLog(doc); }},
 }};
 
-const std::array<FormatMenuEntry, 10> kExportMenu = {{
-    {kExportKinds[0].menuText, exportKind<kExportZlogBinary>},
-    {kExportKinds[1].menuText, exportKind<kExportZlogWinText>},
-    {kExportKinds[2].menuText, exportKind<kExportZlogDosText>},
-    {kExportKinds[3].menuText, exportKind<kExportCabrillo>},
-    {kExportKinds[4].menuText, exportKind<kExportSuperCheck>},
-    {kExportKinds[5].menuText, exportKind<kExportHamlogOld>},
-    {kExportKinds[6].menuText, exportKind<kExportHamlog445>},
-    {kExportKinds[7].menuText, exportKind<kExportHamlog500>},
-    {kExportKinds[8].menuText, exportKind<kExportLogTaro8>},
-    {kExportKinds[9].menuText, exportKind<kExportAdif>},
-}};
+std::vector<const FileFormat*> exportMenuFormats()
+{
+    std::vector<const FileFormat*> rows;
+    for (const FileFormat& f : fileFormats())
+        if (f.menuText && f.write)
+            rows.push_back(&f);
+    return rows;
+}
+
+void runExportEntry(CHantoDoc& doc, const FileFormat& format) { runExport(doc, format); }
 
 const std::array<FormatMenuEntry, 3> kListOutputMenu = {{
-    {"Cabrilloフォーマットファイル(&C)", exportKind<kExportCabrillo>},
+    {"Cabrilloフォーマットファイル(&C)", [](CHantoDoc& doc) { runExport(doc, kExportCabrillo); }},
     {"重複チェックリスト(&D)...", [](CHantoDoc& doc) { writeCheckList(doc); }},
     {"交信データの解析(&Z)...", [](CHantoDoc& doc) { analyseLog(doc); }},
 }};

@@ -1,6 +1,7 @@
 #include "document/MergeCommand.h"
 
 #include "platform/Host.h"
+#include "formats/FormatRegistry.h"
 #include "formats/TextOutput.h"
 #include "document/CHantoDoc.h"
 #include "log/SortOrders.h"
@@ -31,7 +32,7 @@ int mergeLog(CHantoDoc& doc)
             return -1;
         sortDocument(doc, sortByCallsignThenTime);
     }
-    FileDialogRequest request{"ファイルのマージﾞ", openLogFilter(), "", ""};
+    FileDialogRequest request{"ファイルのマージﾞ", openDialogFilter(), "", ""};
     auto path = doc.host().openFileDialog(request);
     if (!path)
         return -1;

@@ -2,6 +2,7 @@
 #include "platform/Settings.h"
 #include "log/BinaryLog.h"
 #include "document/CHantoDoc.h"
+#include "formats/FormatRegistry.h"
 #include "document/DocumentDialogs.h"
 #include "text/Cp932.h"
 
@@ -268,10 +269,10 @@ TEST_F(DocTest, SaveOfTextNameWritesBinaryBackup)
     std::string backup = TempDir::read(dir / "contest.bak");
     EXPECT_EQ(backup.size(), 3 * kRecordSize);
     EXPECT_TRUE(std::filesystem::exists(dir / "contest.all"));
-    EXPECT_EQ(saveKindForName("x.ALL"), SaveKind::ZlogWinText);
-    EXPECT_EQ(saveKindForName("x.txt"), SaveKind::ZlogDosText);
-    EXPECT_EQ(saveKindForName("x.hnt"), SaveKind::ZlogBinary);
-    EXPECT_EQ(saveKindForName("noext"), SaveKind::ZlogBinary);
+    EXPECT_EQ(logLayoutForName("x.ALL").kind, kExportZlogWinText);
+    EXPECT_EQ(logLayoutForName("x.txt").kind, kExportZlogDosText);
+    EXPECT_EQ(logLayoutForName("x.hnt").kind, kExportZlogBinary);
+    EXPECT_EQ(logLayoutForName("noext").kind, kExportZlogBinary);
 }
 
 TEST_F(DocTest, EmptyLogIsNotSaved)

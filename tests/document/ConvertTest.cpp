@@ -110,7 +110,11 @@ TEST_F(ConvertTest, FailuresExitNonZeroWithTheMessage)
 
     std::string csv = write("x.csv", "a,b,c,d,e,f,g,h,i,j,k\n");
     EXPECT_EQ(run({csv, path("o.all")}), kConvertFailed);
-    EXPECT_NE(err.str().find("データがありません。"), std::string::npos);
+    EXPECT_NE(err.str().find("ファイル " + csv + " は書き出し専用の形式"), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("ログとして読み込めません。"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("ADIFﾌｧｲﾙ"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(path("o.all")));
 
     std::string small = write("s.all", "zL");
     EXPECT_EQ(run({small, path("o.all")}), kConvertFailed);
@@ -122,5 +126,49 @@ TEST_F(ConvertTest, FailuresExitNonZeroWithTheMessage)
     for (const auto& args : usages) {
         EXPECT_EQ(run(args), kConvertUsage);
         EXPECT_NE(err.str().find("usage: hanto-convert"), std::string::npos);
+    }
+}
+
+TEST_F(ConvertTest, ListsEveryExportKindWhenRunWithoutArguments)
+{
+    EXPECT_EQ(run({}), kConvertUsage);
+    const char* lines[] = {
+        "   1 ZLO (zLog for Windows binary): .ZLO\n",
+        "   2 ALL (zLog for Windows text): .ALL\n",
+        "   3 TXT (zLog for DOS text): .TXT\n",
+        "   5 CBR (Cabrillo): .CBR\n",
+        "   6 SPC (zLog super check): .SPC\n",
+        "   7 TXT (Turbo HAMLOG CSV, old layout): --kind only\n",
+        "   8 TXT (Turbo HAMLOG CSV, 4.45 and later): --kind only\n",
+        "   9 TXT (Turbo HAMLOG CSV, 5.00 and later): --kind only\n",
+        "  10 CSV (ログ太郎のパパ v8 CSV): .CSV\n",
+        "  11 ADI (ADIF): .ADI .ADIF\n",
+    };
+    std::size_t at = 0;
+    for (const char* line : lines) {
+        std::size_t found = err.str().find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << err.str();
+        at = found;
+    }
+    EXPECT_EQ(err.str().find("   4 "), std::string::npos) << err.str();
+}
+
+// The CSV files hanto-convert writes for other loggers are not a way back in.
+TEST_F(ConvertTest, CsvInputIsRefusedWithANonZeroExit)
+{
+    fillGolden(*doc);
+    std::string zlo = write("in.zlo", doc->binaryLogBytes());
+    for (const char* kind : {"7", "8", "9", "10"}) {
+        SCOPED_TRACE(kind);
+        std::string csv = path(std::string("k") + kind + ".csv");
+        ASSERT_EQ(run({zlo, csv, "--kind", kind}), kConvertOk) << err.str();
+        EXPECT_EQ(run({csv, path("back.zlo")}), kConvertFailed);
+        EXPECT_NE(err.str().find("ファイル " + csv +
+                                 " は書き出し専用の形式 (Turbo HAMLOG用 CSVﾌｧｲﾙ、ログ太郎のパパv8用 "
+                                 "CSVﾌｧｲﾙ) なので、ログとして読み込めません。"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_FALSE(std::filesystem::exists(path("back.zlo")));
+        EXPECT_TRUE(out.str().empty());
     }
 }

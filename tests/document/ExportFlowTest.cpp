@@ -13,9 +13,9 @@ using namespace hanto::test;
 
 TEST_F(FormatsTest, EmptyLogIsNotExported)
 {
-    for (const auto& k : kExportKinds) {
+    for (const FileFormat* format : exportMenuFormats()) {
         host.messages.clear();
-        EXPECT_FALSE(runExport(*doc, k.kind));
+        EXPECT_FALSE(runExport(*doc, format->kind));
         EXPECT_EQ(host.messageTexts(), std::vector<std::string>{"データがありません。"});
     }
     EXPECT_TRUE(host.fileRequests.empty());
@@ -189,23 +189,21 @@ TEST_F(FormatsTest, CabrilloDialogComesFirst)
 
 TEST(ExportKinds, TableAndExtensions)
 {
-    ASSERT_EQ(kExportKinds.size(), 10u);
-    EXPECT_STREQ(kExportKinds[0].menuText, "zLog for Windowsﾊﾞｲﾅﾘファイル(&Z)");
-    EXPECT_STREQ(exportKindInfo(10)->menuText, "ログ太郎のパパv8用 CSVﾌｧｲﾙ (&P)");
-    EXPECT_STREQ(exportKindInfo(11)->menuText, "ADIFﾌｧｲﾙ(&D)");
-    EXPECT_EQ(exportKindInfo(4), nullptr);
+    ASSERT_EQ(exportMenuFormats().size(), 10u);
+    EXPECT_STREQ(exportMenuFormats()[0]->menuText, "zLog for Windowsﾊﾞｲﾅﾘファイル(&Z)");
+    EXPECT_STREQ(formatOfKind(10)->menuText, "ログ太郎のパパv8用 CSVﾌｧｲﾙ (&P)");
+    EXPECT_STREQ(formatOfKind(11)->menuText, "ADIFﾌｧｲﾙ(&D)");
+    EXPECT_EQ(formatOfKind(4), nullptr);
     const std::pair<const char*, int> names[] = {{"a.zlo", 1}, {"a.ALL", 2}, {"a.txt", 3},
                                                  {"a.Cbr", 5}, {"a.spc", 6}, {"a.csv", 10},
                                                  {"a.adi", 11}, {"a.ADIF", 11}};
-    for (auto [name, kind] : names)
-        EXPECT_EQ(exportKindForExtension(name), kind) << name;
-    EXPECT_FALSE(exportKindForExtension("a.doc"));
-    EXPECT_FALSE(exportKindForExtension("noextension"));
-    EXPECT_FALSE(exportKindForExtension("a.adx"));
-    // The export submenu has one entry per kind, in the table's order.
-    ASSERT_EQ(kExportMenu.size(), kExportKinds.size());
-    for (std::size_t i = 0; i < kExportKinds.size(); ++i)
-        EXPECT_STREQ(kExportMenu[i].text, kExportKinds[i].menuText);
+    for (auto [name, kind] : names) {
+        ASSERT_NE(exportFormatForExtension(name), nullptr) << name;
+        EXPECT_EQ(exportFormatForExtension(name)->kind, kind) << name;
+    }
+    EXPECT_FALSE(exportFormatForExtension("a.doc"));
+    EXPECT_FALSE(exportFormatForExtension("noextension"));
+    EXPECT_FALSE(exportFormatForExtension("a.adx"));
     EXPECT_STREQ(kListOutputMenu[0].text, "Cabrilloフォーマットファイル(&C)");
     EXPECT_EQ(kOutputSettingsMenu[3].run, nullptr);
 }

@@ -65,7 +65,7 @@ TEST_F(MergeTest, MergingAFileIntoItselfAddsNothing)
     EXPECT_EQ(host.messages[0].buttons, Buttons::OkCancel);
     ASSERT_EQ(host.fileRequests.size(), 1u);
     EXPECT_EQ(host.fileRequests[0].title, "ファイルのマージﾞ");
-    EXPECT_EQ(host.fileRequests[0].filter, openLogFilter());
+    EXPECT_EQ(host.fileRequests[0].filter, openDialogFilter());
 }
 
 TEST_F(MergeTest, WhichDifferencesMakeANewQso)
@@ -195,7 +195,7 @@ TEST_F(MergeTest, UnreadableAdifRecordsAreSkippedAndCountedInEveryMode)
         "<call:6>JA1GHI<qso_date:8>20051103<time_on:6>123300<freq:5>7.012<eor>\n");
     const std::string skipped = "3個のレコードはコールサインか日時がないか壊れているため読み飛ばしました。";
     // The open dialogs offer ADIF files by name too.
-    EXPECT_NE(openLogFilter().find("|ADIFﾌｧｲﾙ (*.ADI;*.ADIF)|*.ADI;*.ADIF|すべてのﾌｧｲﾙ"),
+    EXPECT_NE(openDialogFilter().find("|ADIFﾌｧｲﾙ (*.ADI;*.ADIF)|*.ADI;*.ADIF|すべてのﾌｧｲﾙ"),
               std::string::npos);
 
     fillDoc({qsoAt("JA1CCC", 2300), qsoAt("JA1AAA", 2100)});
@@ -268,7 +268,7 @@ TEST_F(MergeTest, AppendAddsEverythingAndTheDuplicatesCanBeSelected)
     EXPECT_TRUE(doc->isModified());
     ASSERT_EQ(host.fileRequests.size(), 2u);
     EXPECT_EQ(host.fileRequests[0].title, "ファイルのアペンド");
-    EXPECT_EQ(host.fileRequests[0].filter, openLogFilter());
+    EXPECT_EQ(host.fileRequests[0].filter, openDialogFilter());
     EXPECT_TRUE(host.messages.empty());
     std::vector<bool> selected;
     EXPECT_EQ(selectDuplicateRecords(*doc, selected), 6u);

@@ -302,16 +302,6 @@ TEST_F(FormatsTest, CabrilloHeaderLinesOnlyWhenOpened)
     EXPECT_EQ(other->header.contestName, "OWN");
 }
 
-TEST_F(FormatsTest, CommaSeparatedFileOpensAnEmptyLog)
-{
-    fillGolden(*doc);
-    std::string csv = write("x.csv", "a,b,c,d,e,f,g,h,i,j,k\r\n1,2,3,4,5,6,7,8,9,10,11\r\n");
-    ASSERT_TRUE(doc->load(csv, LoadMode::Open));
-    EXPECT_EQ(doc->count(), 0u);
-    EXPECT_EQ(doc->fileName(), path("x.zlo"));   // a save leaves the CSV file alone
-    EXPECT_TRUE(host.messages.size() == 1);   // only the question before dropping the log
-}
-
 TEST_F(FormatsTest, MergingTheSameWindowsTextTwiceAddsNothing)
 {
     fillGolden(*doc);
