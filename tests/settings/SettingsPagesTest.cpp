@@ -200,11 +200,12 @@ TEST_F(InterfacePage, DefaultsAsTheKeysAreMissing)
     EXPECT_EQ(page().pttDelayBefore, "25");
     EXPECT_EQ(page().pttDelayAfter, "200");
     EXPECT_EQ(page().priority, "1");
-    EXPECT_EQ(CHntPropertyPage5::kRigModels.size(), 22u);
-    EXPECT_STREQ(CHntPropertyPage5::kRigModels[20], "IC-910");
+    const auto rigs = CHntPropertyPage5::rigChoices();
+    ASSERT_EQ(rigs.size(), 22u);
+    EXPECT_EQ(rigs[20], "IC-910");
     // The sheet offers every model the rig session knows, by the name it stores.
-    for (std::size_t i = 0; i < CHntPropertyPage5::kRigModels.size(); ++i)
-        EXPECT_STREQ(CHntPropertyPage5::kRigModels[i], rigModel(static_cast<int>(i)).text) << i;
+    for (std::size_t i = 0; i < rigs.size(); ++i)
+        EXPECT_EQ(rigs[i], rigModel(static_cast<int>(i)).text) << i;
     auto ports = CHntPropertyPage5::portChoices();
     ASSERT_GE(ports.size(), 11u);
     EXPECT_EQ(ports[0], "COM0");
