@@ -280,8 +280,7 @@ std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
             callsignIndex_.invalidate();
             contestSettings();
         }
-        if (rig_)
-            rig_->setStayMinutes(settings_.getInt("BandMap", "Stay", 10));
+        bandMap_.setStayMinutes(settings_.getInt("BandMap", "Stay", 10));
         currentBandOnly_ = settings_.getInt("BandMap", "CurrentBandOnly", 1) != 0;
         console_.setMapEnabled(settings_.getInt("Console", "Map", 1) != 0);
         {

@@ -27,6 +27,7 @@ void CMainFrame::createWindows()
         mainGeometry_ = *g;
     autoResizeBar_ = settings_.getInt("Window", "AutoResizeBar", 1) != 0;
     memoryBar_.layout(clientWidth);
+    radio_.start(paths_.system(), static_cast<std::time_t>(host_.now()));
     for (int n : kCreationOrder) {
         WindowState& w = windows_[static_cast<std::size_t>(n)];
         const auto& info = kAssistantWindows[static_cast<std::size_t>(n)];
@@ -35,7 +36,7 @@ void CMainFrame::createWindows()
         // start has somewhere to type.
         w.visible = w.geometry ? w.geometry->visible != 0 : n == kWindowConsole;
         if (n == kWindowBandMap)
-            bandMap_.create(paths_.system(), static_cast<std::time_t>(host_.now()));
+            bandMap_.create();
         if (n == kWindowConsole) {
             console_.create();
             // The map is read once; its problems are worth a message only when
@@ -100,6 +101,7 @@ void CMainFrame::destroy()
     keying_.close();
     popup_.close();
     bandMap_.destroy();
+    radio_.stop();
 }
 
 void CMainFrame::showWindow(int number, bool show)

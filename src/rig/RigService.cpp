@@ -1,0 +1,115 @@
+#include "rig/RigService.h"
+
+#include "platform/SerialPort.h"
+#include "platform/Settings.h"
+#include "platform/SystemLog.h"
+
+#include <algorithm>
+
+namespace hanto {
+
+RigService::RigService(Host& host, Settings& settings, MessageSink& frame)
+    : host_(host), settings_(settings), frame_(frame), session_(frame)
+{
+    // Radio errors come from the I/O thread; the box opens on the GUI thread.
+    session_.setMessageHandler([this](const std::string& text) {
+        frame_.postTask([this, text] { host_.messageBox(text, Buttons::Ok, Icon::Warning); });
+    });
+}
+
+RigService::~RigService() { session_.stop(); }
+
+void RigService::start(const std::filesystem::path& systemFolder, std::time_t now)
+{
+    if (started_)
+        return;
+    started_ = true;
+    session_.setRigLogFile(systemFolder / timeStampedName(now, "r"));
+    loadSettings();
+}
+
+void RigService::stop()
+{
+    if (!started_)
+        return;
+    started_ = false;
+    session_.stop();
+    writeSettings();
+}
+
+void RigService::loadSettings()
+{
+    RigConfig c;
+    c.model = rigModelFromText(settings_.getString("Interface", "Rig1", "NONE"));
+    c.port = settings_.getString("Interface", "Port1", "COM0");
+    c.baud = normaliseBaud(settings_.getInt("Interface", "Baud1", defaultBaud(c.model)));
+    c.rigPtt = settings_.getInt("Interface", "RigPTT", 1) != 0;
+    c.rigLog = settings_.getInt("BandMap", "Log", 0) != 0;
+    config_ = c;
+    session_.start(config_);
+}
+
+void RigService::writeSettings()
+{
+    Settings::Batch batch(settings_);
+    settings_.setString("Interface", "Port1", config_.port);
+    settings_.setString("Interface", "Rig1", rigModel(config_.model).text);
+    settings_.setInt("Interface", "Baud1", config_.baud);
+    settings_.setInt("BandMap", "Log", config_.rigLog ? 1 : 0);
+}
+
+void RigService::restart()
+{
+    session_.start(config_);
+    // A choice made in the band map is the operator's setting from now on; the
+    // settings sheet reads the same keys.
+    writeSettings();
+}
+
+RigReading RigService::reading() const
+{
+    const RigView v = session_.view();
+    return {v.currentHz, v.currentMode};
+}
+
+std::vector<std::string> RigService::modelChoices()
+{
+    std::vector<std::string> out;
+    for (const auto& m : rigModels())
+        out.emplace_back(m.text);
+    return out;
+}
+
+std::vector<std::string> RigService::portChoices() const
+{
+    std::vector<std::string> out{"NONE"};
+    if (rigModel(config_.model).family == RigFamily::Rigctld) {
+        out.push_back("localhost:" + std::to_string(RigSession::kDefaultRigctldPort));
+    } else {
+        auto devices = listSerialDevices();
+        out.insert(out.end(), devices.begin(), devices.end());
+    }
+    if (config_.port != "COM0" && std::find(out.begin(), out.end(), config_.port) == out.end())
+        out.push_back(config_.port);
+    return out;
+}
+
+void RigService::chooseModel(int code)
+{
+    config_.model = rigModel(code).code;
+    restart();
+}
+
+void RigService::choosePort(const std::string& port)
+{
+    config_.port = port == "NONE" || port.empty() ? "COM0" : port;
+    restart();
+}
+
+void RigService::chooseBaud(int baud)
+{
+    config_.baud = normaliseBaud(baud);
+    restart();
+}
+
+} // namespace hanto
