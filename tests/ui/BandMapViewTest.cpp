@@ -96,6 +96,9 @@ TEST_F(BandMapViewTest, ContextMenuChoosesRigPortAndBaud)
     QMenu* bauds = submenu(menu.get(), QString::fromUtf8("ボーレート"));
     ASSERT_TRUE(rigs && ports && bauds);
     EXPECT_EQ(rigs->actions().size(), 22);
+    // The menu is the rig model table, row for row.
+    for (int i = 0; i < rigs->actions().size(); ++i)
+        EXPECT_EQ(rigs->actions()[i]->text(), QString::fromUtf8(rigModel(i).text)) << i;
     EXPECT_EQ(checked(rigs), QStringList{"NONE"});
     EXPECT_EQ(ports->actions().front()->text(), "NONE");
     EXPECT_EQ(checked(bauds), QStringList{"4800"});
