@@ -242,7 +242,7 @@ std::string SimulatedRadio::kenwoodIf() const
     std::snprintf(freq, sizeof freq, "%011.0f", vfo_ == 'B' ? freqB_ : freqA_);
     int mode = vfo_ == 'B' ? modeB_ : modeA_;
     char digit = mode >= 0 && mode < kRigModeCount ? kKenwoodDigits[mode] : '2';
-    if (mode == kRigCwN && model_ != kRigModelTs790)
+    if (mode == kRigCwN && !rigModel(model_).reverseCwIsNarrow)
         digit = '3';
     // IF, frequency, step, RIT offset, RIT, XIT, memory, TX, mode, VFO, scan,
     // split, tone, tone number, blank: 37 characters and the ';'.

@@ -88,6 +88,16 @@ QComboBox* comboOf(const std::array<const char*, N>& choices, bool editable)
     return box;
 }
 
+QComboBox* comboOf(const std::vector<std::string>& choices, bool editable)
+{
+    auto* box = new QComboBox;
+    box->setEditable(editable);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    for (const auto& c : choices)
+        box->addItem(fromCp932(c));
+    return box;
+}
+
 // A drop-down list shows the stored text even when it is none of its choices,
 // so that confirming the page does not silently change it.
 void selectText(QComboBox* box, const QString& text)
@@ -354,7 +364,7 @@ InterfacePageView::InterfacePageView(InterfacePage& model) : model_(model)
 
     auto* rigGroup = new QGroupBox(u("無線機"));
     auto* rigForm = new QFormLayout(rigGroup);
-    rig_ = comboOf(P::kRigModels, false);
+    rig_ = comboOf(P::rigChoices(), false);
     port_ = new QComboBox;
     port_->setEditable(true);
     port_->setInsertPolicy(QComboBox::NoInsert);

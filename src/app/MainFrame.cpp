@@ -20,13 +20,12 @@ CMainFrame::CMainFrame(Host& host, Settings& settings, AppPaths paths)
       console_(host, settings, *this, paths_.wav()),
       keying_(*this, settings),
       popup_(host),
-      bandMap_(host, settings, *this)
+      radio_(host, settings, *this),
+      bandMap_(host, settings, *this, radio_)
 {
     paths_.createWorkFolders();
-    // The band map hosts the radio; tests and tools may attach another rig.
-    rig_ = &bandMap_;
-    // Radios with their own keyer send what the keying board holds.
-    bandMap_.keyingBoardText = [this] { return keying_.text(); };
+    // The band map shows this radio; tests and tools may attach another rig.
+    rig_ = &radio_;
     console_.setWindowState(&windows_[kWindowConsole]);
     keying_.onMemoryKey = [this](int n) { memoryButton(n); };
     keying_.onChanged = [this] { changed(); };
@@ -240,7 +239,7 @@ std::intptr_t CMainFrame::onSpotToBandMap(const Message&)
     if (rig_) {
         // Without a frequency from the rig nothing was added, and there is
         // nothing to tell the other stations.
-        std::string entry = rig_->addSpot(console_.callsign(), console_.receivedNumber());
+        std::string entry = bandMap_.addEntry(rig_->reading(), console_.callsign(), console_.receivedNumber());
         if (!entry.empty())
             sendToNetwork("M: " + std::to_string(console_.band()) + "\t" + entry);
     }
@@ -288,11 +287,8 @@ std::intptr_t CMainFrame::onRelay(const Message&)
 std::intptr_t CMainFrame::onCwSpeed(const Message& m)
 {
     if (m.lParam == 3) {
-        if (rig_ && rig_->hasOwnKeyer()) {
-            char command[16];
-            std::snprintf(command, sizeof command, "KS%03d;", static_cast<int>(m.wParam % 1000));
-            rig_->sendRaw(command);
-        }
+        if (rig_)
+            rig_->setKeyerSpeed(static_cast<int>(m.wParam));
         return -1;
     }
     if (m.lParam < 0 || m.lParam > 2 || !keyer_)
@@ -359,7 +355,7 @@ std::intptr_t CMainFrame::onSendCw(const Message& m)
             if (m.wParam == 0)
                 rig_->clearKeyerText();
             else if (m.wParam == 1)
-                rig_->sendKeyerText();
+                rig_->sendKeyerText(keying_.text());
         }
         break;
     default: break;

@@ -150,6 +150,7 @@ public:
     MemoryBar& memoryBar() { return memoryBar_; }
     PopupNotice& popup() { return popup_; }
     BandMapWindow& bandMap() { return bandMap_; }
+    RigService& radio() { return radio_; }
     const MainStatusBar& statusBar() const { return status_; }
     WindowState& window(int number) { return windows_.at(static_cast<std::size_t>(number)); }
     WindowGeometry& mainGeometry() { return mainGeometry_; }
@@ -281,6 +282,7 @@ private:
     CallsignIndex callsignIndex_;
     MemoryBar memoryBar_;
     PopupNotice popup_;
+    RigService radio_;
     BandMapWindow bandMap_;
     MainStatusBar status_;
     std::array<WindowState, kAssistantWindowCount> windows_{};

@@ -238,7 +238,7 @@ void CMainFrame::applySpot(const std::vector<std::string>& words, const std::str
     std::string entry = text.substr(tab + 1);
     while (!entry.empty() && (entry.back() == '\r' || entry.back() == '\n'))
         entry.pop_back();
-    rig_->addSpotLine(entry);
+    bandMap_.addEntryLine(entry);
 }
 
 // ---- connection state ----------------------------------------------------------------

@@ -281,8 +281,7 @@ std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
             callsignIndex_.invalidate();
             contestSettings();
         }
-        if (rig_)
-            rig_->setStayMinutes(readInt(settings_, keys::BandMapStay));
+        bandMap_.setStayMinutes(readInt(settings_, keys::BandMapStay));
         currentBandOnly_ = readFlag(settings_, keys::BandMapCurrentBandOnly);
         console_.setMapEnabled(readFlag(settings_, keys::ConsoleMap));
         {

@@ -28,6 +28,7 @@ void CMainFrame::createWindows()
         mainGeometry_ = *g;
     autoResizeBar_ = readFlag(settings_, keys::AutoResizeBar);
     memoryBar_.layout(clientWidth);
+    radio_.start(paths_.system(), static_cast<std::time_t>(host_.now()));
     for (int n : kCreationOrder) {
         WindowState& w = windows_[static_cast<std::size_t>(n)];
         const auto& info = kAssistantWindows[static_cast<std::size_t>(n)];
@@ -36,7 +37,7 @@ void CMainFrame::createWindows()
         // start has somewhere to type.
         w.visible = w.geometry ? w.geometry->visible != 0 : n == kWindowConsole;
         if (n == kWindowBandMap)
-            bandMap_.create(paths_.system(), static_cast<std::time_t>(host_.now()));
+            bandMap_.create();
         if (n == kWindowConsole) {
             console_.create();
             // The map is read once; its problems are worth a message only when
@@ -101,6 +102,7 @@ void CMainFrame::destroy()
     keying_.close();
     popup_.close();
     bandMap_.destroy();
+    radio_.stop();
 }
 
 void CMainFrame::showWindow(int number, bool show)

@@ -148,7 +148,7 @@ void Protocol::interpret(const std::uint8_t* f, std::size_t n, RigContext& conte
 
 RigWrite Protocol::civ(std::string_view text, int pauseMs) const
 {
-    auto bytes = frame(rigModel(model_).civAddress, text.substr(1));
+    auto bytes = frame(info().civAddress, text.substr(1));
     return {bytes.value_or(std::string()), pauseMs, false};
 }
 
@@ -164,7 +164,7 @@ RigCommands Protocol::commands(std::initializer_list<const char*> texts) const
 
 RigCommands Protocol::startup(RigContext& context)
 {
-    if (model_ == kRigModelIcom)
+    if (info().civDirectOnly)
         return {};
     context.setVfoState('A');
     return commands({"I04", "I03"});
@@ -172,30 +172,30 @@ RigCommands Protocol::startup(RigContext& context)
 
 RigCommands Protocol::poll(bool toggle)
 {
-    if (!polled())
+    if (!info().civPolled)
         return {};
     return commands({toggle ? "I03" : "I04"});
 }
 
 RigCommands Protocol::tune(double hz, int rigMode, char)
 {
-    if (!tunes())
+    if (!info().civTunes)
         return {};
     return {civ(modeText(rigMode), 0), civ(frequencyText(hz), 0)};
 }
 
 RigCommands Protocol::setMode(int rigMode, char)
 {
-    if (!tunes())
+    if (!info().civTunes)
         return {};
     return {civ(modeText(rigMode), 0)};
 }
 
 RigCommands Protocol::selectVfo(bool b, RigContext& context)
 {
-    if (model_ == kRigModelIcom)
+    if (!info().selectsVfo)
         return {};
-    if (b && model_ == kRigModelIc780) {
+    if (b && info().civExchangesForB) {
         context.setVfoState('A');
         return commands({"I07B0"});
     }

@@ -38,8 +38,7 @@ private:
     void interpret(const std::uint8_t* f, std::size_t n, RigContext& context);
     RigCommands commands(std::initializer_list<const char*> texts) const;
     RigWrite civ(std::string_view text, int pauseMs) const;
-    bool polled() const { return model_ == kRigModelIc910; }
-    bool tunes() const { return model_ == kRigModelIc910; }
+    const RigModelInfo& info() const { return rigModel(model_); }
 
     int model_;
     std::array<std::uint8_t, 256> buffer_{};

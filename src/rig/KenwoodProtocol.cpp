@@ -60,7 +60,7 @@ int modeOfDigit(char digit, int modelCode)
 {
     if (digit < '1' || digit > '9')
         return kRigOther;
-    if (digit == '7' && modelCode == kRigModelTs790)
+    if (digit == '7' && rigModel(modelCode).reverseCwIsNarrow)
         return kRigCwN;
     return kReadModes[digit - '0'];
 }
@@ -162,7 +162,7 @@ void Protocol::answer(const std::string& text, RigContext& context)
     } else if (head == "ID") {
         double id = 0;
         if (a.size() >= 5 && readNumber(a.substr(2, 3), id)) {
-            int code = id == 12 ? kRigModelTs950 : id == 20 ? kRigModelTs480 : -1;
+            const int code = rigModelOfRadioId(static_cast<int>(id));
             if (code >= 0) {
                 model_ = code;
                 context.switchModel(code);
@@ -194,9 +194,8 @@ RigCommands Protocol::setMode(int rigMode, char)
 
 RigCommands Protocol::selectVfo(bool b, RigContext& context)
 {
-    const bool fn = model_ == kRigModelTs790;
     context.setVfoState(b ? 'B' : 'A');
-    return {{std::string(fn ? "FN" : "FR") + (b ? "1;" : "0;"), 0, true}};
+    return {{std::string(rigModel(model_).vfoCommand) + (b ? "1;" : "0;"), 0, true}};
 }
 
 RigCommands Protocol::keyerText(std::string_view text)

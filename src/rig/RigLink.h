@@ -1,11 +1,16 @@
 #pragma once
-// What the main frame asks of the band map window's rig part. The rig session
-// itself (serial port, the three command families, the band map list) lives
-// behind this; the hub only forwards operator actions and network spots to it.
-#include <cstdint>
+// What the main frame asks of the radio. The rig service (serial port, the
+// protocol families, the settings) lives behind this; the hub only forwards the
+// operator's actions to it and reads where the radio is for a band map spot.
 #include <string>
 
 namespace hanto {
+
+// Where the radio is tuned now; 0 Hz until it has answered.
+struct RigReading {
+    double hz = 0;
+    int rigMode = 0;
+};
 
 class RigLink {
 public:
@@ -16,23 +21,17 @@ public:
     virtual void setMode(int band, int mode) = 0;
     virtual void setPtt(bool on) = 0;
 
-    // The rig's own keyer (radios that key CW themselves).
-    virtual bool hasOwnKeyer() const = 0;
-    virtual void sendKeyerText() = 0;     // the keying board's text
+    // The rig's own CW keyer; families and models without one ignore these.
+    virtual void sendKeyerText(const std::string& text) = 0;
     virtual void clearKeyerText() = 0;
-    virtual void sendRaw(const std::string& command) = 0;   // e.g. "KS025;"
+    virtual void setKeyerSpeed(int wpm) = 0;
 
     // A console command that is not for the hub ("I..", "K..", "Y..", "VA", "VB").
     virtual void consoleCommand(const std::string& text) = 0;
 
-    // Band map: put a station at the rig's frequency (replacing an identical
-    // entry) and return the entry's text "%0.lf\t%s\t%s\t%s"; add a line that
-    // came from the network in that form.
-    virtual std::string addSpot(const std::string& callsign, const std::string& number) = 0;
-    virtual void addSpotLine(const std::string& entry) = 0;
-    virtual void setStayMinutes(int minutes) = 0;
+    virtual RigReading reading() const = 0;
 
-    // The session re-reads its settings.
+    // The service re-reads its settings.
     virtual void reloadSettings() = 0;
 };
 

@@ -368,14 +368,6 @@ void RigSession::setKeyerSpeed(int wpm)
     enqueueLocked(protocol_->keyerSpeed(wpm));
 }
 
-void RigSession::sendRaw(const std::string& bytes)
-{
-    if (bytes.empty())
-        return;
-    std::lock_guard lock(mutex_);
-    enqueueLocked({{bytes, 0, true}});
-}
-
 void RigSession::sendDirectCommand(const std::string& text)
 {
     if (text.empty())

@@ -96,9 +96,6 @@ public:
     void sendDirectCommand(const std::string& text);
     void sendKeyerText(std::string_view text);
     void setKeyerSpeed(int wpm);
-    bool hasOwnKeyer() const { return rigModel(model()).ownKeyer; }
-    // Raw bytes as they are (a command the main frame built, "KS025;").
-    void sendRaw(const std::string& bytes);
 
     RigView view() const;
     struct BandSlot {

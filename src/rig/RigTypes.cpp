@@ -6,36 +6,6 @@
 namespace hanto {
 namespace {
 
-using F = RigFamily;
-using Y = YaesuGroup;
-
-constexpr std::array<RigModelInfo, kRigModelCount> kModels{{
-    {0, "NONE", F::None, Y::None, 0, 0, false, 0},
-    {1, "FT-1000", F::Yaesu, Y::Status, 37, 37, false, 0},
-    {2, "FT-1000MP", F::Yaesu, Y::Status, 38, 38, false, 0},
-    {3, "FT-920", F::Yaesu, Y::Status, 36, 36, false, 0},
-    {4, "FT-847", F::Yaesu, Y::Compact, 7, 7, false, 0},
-    {5, "FT-655", F::Yaesu, Y::SetOnly, 0, 0, false, 0},
-    {6, "FT-100", F::Yaesu, Y::Ft100, 40, 40, false, 0},
-    // The FT-817 and FT-857 wait for their whole 7-byte reply like the other
-    // compact radios; taking whatever had arrived lost replies split in two.
-    {7, "FT-817", F::Yaesu, Y::Compact, 7, 7, false, 0},
-    {8, "FT-857", F::Yaesu, Y::Compact, 7, 7, false, 0},
-    {9, "FT-897", F::Yaesu, Y::Compact, 7, 7, false, 0},
-    {10, "KENWOOD", F::Kenwood, Y::None, 0, 0, false, 0},
-    {11, "TS-950", F::Kenwood, Y::None, 0, 0, false, 0},
-    {12, "TS-850", F::Kenwood, Y::None, 0, 0, false, 0},
-    {13, "TS-450", F::Kenwood, Y::None, 0, 0, false, 0},
-    {14, "TS-690", F::Kenwood, Y::None, 0, 0, false, 0},
-    {15, "TS-790", F::Kenwood, Y::None, 0, 0, false, 0},
-    {16, "TS-2000", F::Kenwood, Y::None, 0, 0, true, 0},
-    {17, "TS-480", F::Kenwood, Y::None, 0, 0, true, 0},
-    {18, "ICOM", F::Icom, Y::None, 0, 0, false, 0x00},
-    {19, "IC-780", F::Icom, Y::None, 0, 0, false, 0x26},
-    {20, "IC-910", F::Icom, Y::None, 0, 0, false, 0x60},
-    {21, "rigctld", F::Rigctld, Y::None, 0, 0, false, 0},
-}};
-
 constexpr std::array<const char*, kRigModeCount> kModeNames{
     "CW", "CW-N", "LSB", "USB", "AM", "FM", "FM-W", "FM-N", "FSK",
     "CW(R)", "FSK(R)", "PKT", "DIG", "CW-N(R)", "AM-N", "TUNE", "OTHER",
@@ -59,33 +29,6 @@ constexpr std::array<BandEdge, 16> kBandEdges{{
 }};
 
 } // namespace
-
-const std::array<RigModelInfo, kRigModelCount>& rigModels() { return kModels; }
-
-const RigModelInfo& rigModel(int code)
-{
-    if (code < 0 || code >= kRigModelCount)
-        return kModels[0];
-    return kModels[static_cast<std::size_t>(code)];
-}
-
-int rigModelFromText(std::string_view text)
-{
-    for (const auto& m : kModels)
-        if (text == m.text)
-            return m.code;
-    return kRigModelNone;
-}
-
-int defaultBaud(int code)
-{
-    return rigModel(code).family == RigFamily::Icom ? 1200 : 4800;
-}
-
-int normaliseBaud(int baud)
-{
-    return baud == 1200 || baud == 4800 || baud == 9600 ? baud : 4800;
-}
 
 const char* rigModeName(int mode)
 {

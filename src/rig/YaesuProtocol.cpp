@@ -8,10 +8,6 @@ namespace hanto::yaesu {
 namespace {
 
 constexpr std::uint8_t kFf = 0xFF;
-constexpr int kFt1000 = 1;
-constexpr int kFt1000Mp = 2;
-constexpr int kFt920 = 3;
-constexpr int kFt847 = 4;
 
 struct ModeValues {
     int mode;
@@ -162,7 +158,7 @@ std::string pollBytes(int modelCode)
 {
     const auto group = rigModel(modelCode).yaesu;
     if (group == YaesuGroup::Status || group == YaesuGroup::Ft100) {
-        Block flags = modelCode == kFt1000 ? Block{kFf, kFf, kFf, kFf, 0xFA} : Block{kFf, kFf, kFf, 0x01, 0xFA};
+        const Block flags{kFf, kFf, kFf, rigModel(modelCode).flagsParameter, 0xFA};
         return bytesOf({kFf, kFf, kFf, 0x03, 0x10}) + bytesOf(flags);
     }
     if (group == YaesuGroup::Compact)
@@ -197,21 +193,20 @@ void Protocol::received(std::string_view bytes, RigContext& context)
     // A reply of the wrong length is dropped whole: the next poll realigns.
     if (length_ == 0 || bytes.size() != length_)
         return;
-    switch (model_) {
-    case kFt1000:
-    case kFt1000Mp: decodeFt1000(data, context); break;
-    case kFt920: decodeFt920(data, context); break;
-    default:
-        if (group_ == YaesuGroup::Compact)
-            decodeCompact(data, context);
-        break;
+    switch (rigModel(model_).reply) {
+    case YaesuReply::Ft1000:
+    case YaesuReply::Ft1000Mp: decodeFt1000(data, context); break;
+    case YaesuReply::Ft920: decodeFt920(data, context); break;
+    case YaesuReply::Compact: decodeCompact(data, context); break;
+    case YaesuReply::Ft100:
+    case YaesuReply::None: break;
     }
 }
 
 void Protocol::decodeFt1000(const std::uint8_t* r, RigContext& context) const
 {
     vfoFromFlags(r[32], r[33], context);
-    const bool mp = model_ == kFt1000Mp;
+    const bool mp = rigModel(model_).reply == YaesuReply::Ft1000Mp;
     auto freq = [&](int at) {
         return mp ? bigEndian(r + at, 4) * 0.625 : bigEndian(r + at, 3) * 10.0;
     };
@@ -256,7 +251,7 @@ void Protocol::decodeCompact(const std::uint8_t* r, RigContext& context) const
 
 RigCommands Protocol::startup(RigContext&)
 {
-    if (model_ == kFt847)
+    if (rigModel(model_).catSwitch)
         return one({kFf, kFf, kFf, kFf, 0x00});
     return {};
 }
@@ -271,7 +266,7 @@ RigCommands Protocol::poll(bool)
 
 RigCommands Protocol::goodbye()
 {
-    if (model_ != kFt847)
+    if (!rigModel(model_).catSwitch)
         return {};
     return {{bytesOf({kFf, kFf, kFf, kFf, 0x88}), 0, false}, {bytesOf({kFf, kFf, kFf, kFf, 0x80}), 0, false}};
 }
@@ -293,9 +288,11 @@ RigCommands Protocol::setMode(int rigMode, char vfo)
 
 RigCommands Protocol::selectVfo(bool b, RigContext&)
 {
+    if (!rigModel(model_).selectsVfo)
+        return {};
     if (group_ == YaesuGroup::Status || group_ == YaesuGroup::Ft100)
         return one({kFf, kFf, kFf, static_cast<std::uint8_t>(b ? 1 : 0), 0x05});
-    if (group_ == YaesuGroup::Compact && model_ != kFt847)
+    if (group_ == YaesuGroup::Compact)
         return one({kFf, kFf, kFf, kFf, 0x81});
     return {};
 }

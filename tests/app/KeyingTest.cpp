@@ -165,10 +165,10 @@ TEST_F(Keying, BoardKeys)
     station.process();
     EXPECT_EQ(keyer->speed(), 26);
     // The rig's own keyer follows the board's speed.
-    station.rig.ownKeyer = true;
     EXPECT_TRUE(board.keyPress(letter('S', false, true)));
     station.process();
-    EXPECT_EQ(station.rig.raw.back(), "KS025;");
+    ASSERT_FALSE(station.rig.keyerSpeeds.empty());
+    EXPECT_EQ(station.rig.keyerSpeeds.back(), 25);
 
     board.typed('E');
     EXPECT_TRUE(board.keyPress(letter('W', false, true)));

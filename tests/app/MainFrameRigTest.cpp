@@ -31,9 +31,9 @@ protected:
         : radio(12),
           station("[Profile]\nCallsign=JA1ZZZ\n[Interface]\nRig1=TS-850\nPort1=" + radio.devicePath() + "\n")
     {
-        station.frame->bandMap().session().setPollInterval(40ms);
+        station.frame->radio().session().setPollInterval(40ms);
         station.start();
-        station.frame->attachRig(&station.frame->bandMap());
+        station.frame->attachRig(&station.frame->radio());
     }
 
     // Handles the frame's queue, as the GUI loop does, until `done`.
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(MainFrameRig, TheConsoleFollowsTheRadio)
 {
-    ASSERT_TRUE(station.frame->bandMap().session().waitUntilOpen(2s));
+    ASSERT_TRUE(station.frame->radio().session().waitUntilOpen(2s));
     radio.setFrequency('A', 21'012'340);
     radio.setMode('A', kRigUsb);
     ASSERT_TRUE(until([&] { return station.console().band() == 6 && station.console().mode() == 1; }));
@@ -122,7 +122,7 @@ TEST(MainFrameRigless, NoFrequencyMeansNoSpotForTheNetwork)
 {
     Station station("[Profile]\nCallsign=JA1ZZZ\n");
     station.start();
-    station.frame->attachRig(&station.frame->bandMap());
+    station.frame->attachRig(&station.frame->radio());
     station.frame->connectNetwork();
     const auto sent = station.net.sent.size();
     station.type("JA1XYZ");
@@ -144,8 +144,8 @@ TEST(MainFrameRigKeyer, TheRadiosOwnKeyerSendsTheKeyingBoardText)
     sim::SimulatedRadio radio(17);
     Station station("[Profile]\nCallsign=JA1ZZZ\n[Interface]\nRig1=TS-480\nPort1=" + radio.devicePath() + "\n");
     station.start();
-    station.frame->attachRig(&station.frame->bandMap());
-    ASSERT_TRUE(station.frame->bandMap().session().waitUntilOpen(2s));
+    station.frame->attachRig(&station.frame->radio());
+    ASSERT_TRUE(station.frame->radio().session().waitUntilOpen(2s));
     station.frame->keyingBoard().send("CQ TEST", false);
     station.frame->sendMessage(UM_SEND_CW, 1, 147);
     EXPECT_TRUE(radio.waitForBytes("KY CQ TEST " + std::string(16, ' ') + ";", 2s));

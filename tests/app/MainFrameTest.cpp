@@ -106,6 +106,8 @@ TEST_F(MainFrame, CwTextGoesToTheKeyerWithPtt)
     frame().sendMessage(UM_SEND_CW, 1, 147);
     frame().sendMessage(UM_SEND_CW, 0, 147);
     EXPECT_EQ(station.rig.keyerTextsSent, 1);
+    EXPECT_EQ(station.rig.keyerTexts, std::vector<std::string>{station.frame->keyingBoard().text()})
+        << "the rig's keyer gets what the keying board holds";
     EXPECT_EQ(station.rig.keyerTextClears, 2);
 
     // With "RigPTTnoCW" the rig is not keyed for CW.
@@ -138,9 +140,9 @@ TEST_F(MainFrame, CwSpeedStaysWithinLimits)
     EXPECT_EQ(station.keyer.wpm, 23);
     frame().sendMessage(UM_CW_SPEED, 50, 2);
     EXPECT_EQ(station.keyer.wpm, 50);
-    station.rig.ownKeyer = true;
+    EXPECT_TRUE(station.rig.keyerSpeeds.empty()) << "the keyer's own steps do not reach the rig";
     EXPECT_EQ(frame().sendMessage(UM_CW_SPEED, 25, 3), -1);
-    EXPECT_EQ(station.rig.raw, std::vector<std::string>{"KS025;"});
+    EXPECT_EQ(station.rig.keyerSpeeds, std::vector<int>{25});
     // Ctrl+Q in the callsign field.
     station.press(letter('Q', false, true));
     EXPECT_EQ(station.keyer.wpm, 50);
@@ -252,19 +254,20 @@ TEST_F(MainFrame, SpotsReachTheBandMapOnlyForTheConsolesBand)
 {
     netLine("2 M: 1\t3510000\tCW\tJA1ABC\t13M\r\n");
     netLine("2 M: 4\t14010000\tCW\tJA1ABC\t13M");
-    ASSERT_EQ(station.rig.spotLines.size(), 1u);
-    EXPECT_EQ(station.rig.spotLines[0], "3510000\tCW\tJA1ABC\t13M");
+    const auto& map = station.frame->bandMap();
+    ASSERT_EQ(map.entries().size(), 1u);
+    EXPECT_EQ(map.entries()[0].text, "3510000\tCW\tJA1ABC\t13M");
     station.settings.setInt("BandMap", "CurrentBandOnly", 0);
     frame().sendMessage(UM_SETTINGS_CHANGED, 1, 0);
-    netLine("2 M: 1\t3510000\tCW\tJA1ABC\t13M");
-    EXPECT_EQ(station.rig.spotLines.size(), 1u);
+    netLine("2 M: 1\t3520000\tCW\tJA1DEF\t13M");
+    EXPECT_EQ(map.entries().size(), 1u);
 
-    // A spot from the console goes to the band map and the network.
+    // A spot from the console goes to the band map, where the rig is, and the network.
     connect();
     station.type("JA1XYZ");
     station.frame->sendMessage(UM_SPOT_TO_BANDMAP, 0, 0);
-    ASSERT_EQ(station.rig.spots.size(), 1u);
-    EXPECT_EQ(station.rig.spots[0].first, "JA1XYZ");
+    ASSERT_EQ(map.entries().size(), 2u);
+    EXPECT_EQ(map.entries()[1].text, "7012340\tCW\tJA1XYZ\t");
     EXPECT_EQ(station.net.sent.back(), "M: 1\t7012340\tCW\tJA1XYZ\t");
     EXPECT_EQ(station.console().callsign(), "");
 }

@@ -1,6 +1,6 @@
-// The band map: its settings, entries added from the console and the network,
-// text order, ageing, picking an entry back into the console and the radio, and
-// the context menu's choices.
+// The band map and the rig service it shows: the service's settings, entries
+// added from the console and the network, text order, ageing, picking an entry
+// back into the console and the radio, and the context menu's choices.
 #include "rig/BandMapWindow.h"
 
 #include "platform/Settings.h"
@@ -27,10 +27,22 @@ protected:
         radio = std::make_unique<sim::SimulatedRadio>(12);
         settings.setString("Interface", "Rig1", "TS-850");
         settings.setString("Interface", "Port1", radio->devicePath());
-        map.session().setPollInterval(40ms);
-        map.create(dir.path(), 0);
-        ASSERT_TRUE(map.session().waitUntilOpen(2s));
+        rig.session().setPollInterval(40ms);
+        create();
+        ASSERT_TRUE(rig.session().waitUntilOpen(2s));
         ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 7'012'340));
+    }
+
+    // The station's start-up: the rig service, then the window that shows it.
+    void create()
+    {
+        rig.start(dir.path(), 0);
+        map.create();
+    }
+    void destroy()
+    {
+        map.destroy();
+        rig.stop();
     }
 
     std::vector<std::string> texts() const
@@ -46,7 +58,8 @@ protected:
     test::FakeHost host;
     test::QueueSink sink;
     std::unique_ptr<sim::SimulatedRadio> radio;
-    BandMapWindow map{host, settings, sink};
+    RigService rig{host, settings, sink};
+    BandMapWindow map{host, settings, sink, rig};
 };
 
 TEST_F(BandMapTest, SettingsGiveModelPortAndBaudAndAreWrittenBack)
@@ -62,19 +75,20 @@ TEST_F(BandMapTest, SettingsGiveModelPortAndBaudAndAreWrittenBack)
         s.setString("Interface", "Rig1", c.rig);
         if (c.baud)
             s.setInt("Interface", "Baud1", std::atoi(c.baud));
-        BandMapWindow m(host, s, sink);
-        m.loadSettings();
-        EXPECT_EQ(m.config().baud, c.expected) << c.rig;
-        EXPECT_EQ(m.config().port, "COM0") << "no Port1 key means no port";
-        EXPECT_FALSE(m.rig().running);
+        RigService r(host, s, sink);
+        r.loadSettings();
+        EXPECT_EQ(r.config().baud, c.expected) << c.rig;
+        EXPECT_EQ(r.config().port, "COM0") << "no Port1 key means no port";
+        EXPECT_FALSE(r.view().running);
     }
     settings.setString("Interface", "Rig1", "TS-2000");
     settings.setInt("BandMap", "Stay", 7);
-    map.create(dir.path(), 0);
+    create();
     EXPECT_EQ(map.title(), "8) バンドマップ TS-2000");
     EXPECT_EQ((host.timers[{BandMapWindow::kAgeingTimer, &map}]), 60'000);
+    EXPECT_EQ(map.stayMinutes(), 7);
     map.setStayMinutes(3);
-    map.destroy();
+    destroy();
     Settings disk(dir / "Hanto.ini");
     EXPECT_EQ(disk.getString("Interface", "Rig1"), "TS-2000");
     EXPECT_EQ(disk.getString("Interface", "Port1"), "COM0");
@@ -87,18 +101,18 @@ TEST_F(BandMapTest, EntriesAreUniqueAndSortedAsText)
 {
     map.addEntryLine("");
     EXPECT_TRUE(map.entries().empty());
-    EXPECT_EQ(map.addEntry("JA1ABC", "599100"), "") << "no frequency from the rig yet";
+    EXPECT_EQ(map.addEntry(rig.reading(), "JA1ABC", "599100"), "") << "no frequency from the rig yet";
     EXPECT_TRUE(map.entries().empty());
 
     withRadio();
-    const std::string text = map.addEntry("JA1ABC", "599100");
+    const std::string text = map.addEntry(rig.reading(), "JA1ABC", "599100");
     EXPECT_EQ(text, "7012340\tCW\tJA1ABC\t599100");
     EXPECT_EQ(map.lastEntryText(), text);
     map.ageTick();
-    map.addEntry("JA1ABC", "599100");
+    map.addEntry(rig.reading(), "JA1ABC", "599100");
     ASSERT_EQ(map.entries().size(), 1u);
     EXPECT_EQ(map.entries()[0].life, 10) << "the life starts again";
-    EXPECT_EQ(map.addEntry("", "5"), "");
+    EXPECT_EQ(map.addEntry(rig.reading(), "", "5"), "");
 
     map.addEntryLine("14025000\tCW\tJA1ABC\t599100");
     map.addEntryLine("3510000\tCW\tJA2XYZ\t13M");
@@ -159,7 +173,7 @@ TEST_F(BandMapTest, PickingPutsTheStationIntoTheConsoleAndTunesTheRadio)
 
 TEST_F(BandMapTest, MenuChoicesRestartTheSessionAndAreKept)
 {
-    map.create(dir.path(), 0);
+    create();
     auto models = BandMapWindow::modelChoices();
     ASSERT_EQ(models.size(), 22u);
     EXPECT_EQ(models.front(), "NONE");
@@ -170,7 +184,7 @@ TEST_F(BandMapTest, MenuChoicesRestartTheSessionAndAreKept)
     map.chooseModel(20);
     map.chooseBaud(1200);
     map.choosePort(radio->devicePath());
-    EXPECT_TRUE(map.session().waitUntilOpen(2s));
+    EXPECT_TRUE(rig.session().waitUntilOpen(2s));
     EXPECT_EQ(map.title(), "8) バンドマップ IC-910");
     auto ports = map.portChoices();
     EXPECT_NE(std::find(ports.begin(), ports.end(), radio->devicePath()), ports.end());
@@ -190,9 +204,9 @@ TEST_F(BandMapTest, MenuChoicesRestartTheSessionAndAreKept)
 TEST_F(BandMapTest, RadioErrorsReachTheOperatorOnTheGuiThread)
 {
     withRadio();
-    map.session().sendDirectCommand("Y12345");   // not eleven characters: a text command
-    map.session().sendDirectCommand("I0GG");     // odd count: the text "0GG"
-    map.session().sendDirectCommand("I0GG0");    // even count, not hex: refused
+    rig.consoleCommand("Y12345");   // not eleven characters: a text command
+    rig.consoleCommand("I0GG");     // odd count: the text "0GG"
+    rig.consoleCommand("I0GG0");    // even count, not hex: refused
     EXPECT_TRUE(radio->waitForBytes("2345", 2s));
     EXPECT_TRUE(radio->waitForBytes("0GG", 2s));
     // The box is a task for the GUI thread, not a call from wherever it happened.

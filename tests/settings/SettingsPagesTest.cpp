@@ -193,21 +193,22 @@ TEST_F(InterfacePageTest, DefaultsAsTheKeysAreMissing)
     EXPECT_TRUE(page().rigPtt);
     EXPECT_FALSE(page().rigPttNoCw);
     EXPECT_FALSE(page().rigLog);
-    EXPECT_EQ(page().address, defaultText(keys::NetworkAddress));
-    EXPECT_EQ(page().networkPort, std::to_string(keys::NetworkPort.defaultNumber()));
+    EXPECT_EQ(page().address, "192.168.0.1");
+    EXPECT_EQ(page().networkPort, "1024");
     EXPECT_FALSE(page().server || page().autoConnect || page().timeAdjust);
-    EXPECT_EQ(page().wpm, std::to_string(keys::CwWpm.defaultNumber()));
-    EXPECT_EQ(page().weightDot, defaultText(keys::CwWeightDot));
-    EXPECT_EQ(page().weightDash, defaultText(keys::CwWeightDash));
+    EXPECT_EQ(page().wpm, "25");
+    EXPECT_EQ(page().weightDot, "1.0");
+    EXPECT_EQ(page().weightDash, "3.0");
     EXPECT_FALSE(page().cwPtt || page().paddleReverse || page().sideTone);
-    EXPECT_EQ(page().pttDelayBefore, std::to_string(keys::CwPttDelayBefore.defaultNumber()));
-    EXPECT_EQ(page().pttDelayAfter, std::to_string(keys::CwPttDelayAfter.defaultNumber()));
-    EXPECT_EQ(page().priority, std::to_string(keys::CwPriority.defaultNumber()));
-    EXPECT_EQ(InterfacePage::kRigModels.size(), 22u);
-    EXPECT_STREQ(InterfacePage::kRigModels[20], "IC-910");
+    EXPECT_EQ(page().pttDelayBefore, "25");
+    EXPECT_EQ(page().pttDelayAfter, "200");
+    EXPECT_EQ(page().priority, "1");
+    const auto rigs = InterfacePage::rigChoices();
+    ASSERT_EQ(rigs.size(), 22u);
+    EXPECT_EQ(rigs[20], "IC-910");
     // The sheet offers every model the rig session knows, by the name it stores.
-    for (std::size_t i = 0; i < InterfacePage::kRigModels.size(); ++i)
-        EXPECT_STREQ(InterfacePage::kRigModels[i], rigModel(static_cast<int>(i)).text) << i;
+    for (std::size_t i = 0; i < rigs.size(); ++i)
+        EXPECT_EQ(rigs[i], rigModel(static_cast<int>(i)).text) << i;
     auto ports = InterfacePage::portChoices();
     ASSERT_GE(ports.size(), 11u);
     EXPECT_EQ(ports[0], "COM0");

@@ -90,7 +90,7 @@ TEST_F(SheetThroughFrame, ABandSwitchedOffNoLongerCounts)
     EXPECT_FALSE(station.doc->tally.bandEnabled[2]);
     EXPECT_FALSE(station.console().bandEnabled()[2]);
     EXPECT_FALSE(station.console().mapEnabled());
-    EXPECT_EQ(station.rig.stayMinutes, 30);
+    EXPECT_EQ(station.frame->bandMap().stayMinutes(), 30);
 }
 
 TEST_F(SheetThroughFrame, CancelOnlyClosesTheWindow)

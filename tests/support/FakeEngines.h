@@ -7,6 +7,7 @@
 #include "keyer/VoicePlayer.h"
 #include "net/NetworkLink.h"
 #include "rig/RigLink.h"
+#include "rig/RigTypes.h"
 
 #include <functional>
 #include <string>
@@ -61,31 +62,26 @@ public:
     std::vector<int> bands;
     std::vector<std::pair<int, int>> modes;
     std::vector<bool> pttChanges;
-    bool ownKeyer = false;
     int keyerTextsSent = 0;
+    std::vector<std::string> keyerTexts;
     int keyerTextClears = 0;
-    std::vector<std::string> raw;
+    std::vector<int> keyerSpeeds;
     std::vector<std::string> commands;
-    std::vector<std::pair<std::string, std::string>> spots;
-    std::vector<std::string> spotLines;
-    int stayMinutes = 0;
+    RigReading at{7'012'340, kRigCw};
     int reloads = 0;
 
     void setBand(int band) override { bands.push_back(band); }
     void setMode(int band, int mode) override { modes.emplace_back(band, mode); }
     void setPtt(bool on) override { pttChanges.push_back(on); }
-    bool hasOwnKeyer() const override { return ownKeyer; }
-    void sendKeyerText() override { ++keyerTextsSent; }
-    void clearKeyerText() override { ++keyerTextClears; }
-    void sendRaw(const std::string& command) override { raw.push_back(command); }
-    void consoleCommand(const std::string& text) override { commands.push_back(text); }
-    std::string addSpot(const std::string& callsign, const std::string& number) override
+    void sendKeyerText(const std::string& text) override
     {
-        spots.emplace_back(callsign, number);
-        return "7012340\tCW\t" + callsign + "\t" + number;
+        ++keyerTextsSent;
+        keyerTexts.push_back(text);
     }
-    void addSpotLine(const std::string& entry) override { spotLines.push_back(entry); }
-    void setStayMinutes(int minutes) override { stayMinutes = minutes; }
+    void clearKeyerText() override { ++keyerTextClears; }
+    void setKeyerSpeed(int wpm) override { keyerSpeeds.push_back(wpm); }
+    void consoleCommand(const std::string& text) override { commands.push_back(text); }
+    RigReading reading() const override { return at; }
     void reloadSettings() override { ++reloads; }
 };
 

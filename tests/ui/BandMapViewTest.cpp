@@ -5,6 +5,7 @@
 
 #include "platform/Settings.h"
 #include "rig/BandMapWindow.h"
+#include "rig/RigService.h"
 
 #include "FakeHost.h"
 #include "RecordingSink.h"
@@ -52,12 +53,14 @@ protected:
 
 TEST_F(BandMapViewTest, ShowsTheDisplaysTheListAndPicks)
 {
-    BandMapWindow model(host, settings, sink);
-    model.create(dir.path(), 0);
+    RigService radio(host, settings, sink);
+    BandMapWindow model(host, settings, sink, radio);
+    radio.start(dir.path(), 0);
+    model.create();
     BandMapView view(model);
     EXPECT_EQ(view.windowTitle(), QString::fromUtf8("8) バンドマップ"));
     EXPECT_EQ(view.vfoAText(), "Frequency VFO-A");
-    model.setBand(2);   // no radio: the display follows the console
+    radio.setBand(2);   // no radio: the display follows the console
     model.addEntryLine("7012340\tCW\tJA1ABC\t599100");
     model.addEntryLine("14025000\tCW\tJA2XYZ\t13M");
     view.render();
@@ -77,12 +80,15 @@ TEST_F(BandMapViewTest, ShowsTheDisplaysTheListAndPicks)
     EXPECT_EQ(sink.posted[1].text, "599100");
     EXPECT_EQ(sink.posted[2].id, UM_FOCUS_WINDOW);
     model.destroy();
+    radio.stop();
 }
 
 TEST_F(BandMapViewTest, ContextMenuChoosesRigPortAndBaud)
 {
-    BandMapWindow model(host, settings, sink);
-    model.create(dir.path(), 0);
+    RigService rig(host, settings, sink);
+    BandMapWindow model(host, settings, sink, rig);
+    rig.start(dir.path(), 0);
+    model.create();
     BandMapView view(model);
     std::unique_ptr<QMenu> menu(view.buildContextMenu());
     QMenu* rigs = submenu(menu.get(), QString::fromUtf8("リグ選択"));
@@ -90,16 +96,19 @@ TEST_F(BandMapViewTest, ContextMenuChoosesRigPortAndBaud)
     QMenu* bauds = submenu(menu.get(), QString::fromUtf8("ボーレート"));
     ASSERT_TRUE(rigs && ports && bauds);
     EXPECT_EQ(rigs->actions().size(), 22);
+    // The menu is the rig model table, row for row.
+    for (int i = 0; i < rigs->actions().size(); ++i)
+        EXPECT_EQ(rigs->actions()[i]->text(), QString::fromUtf8(rigModel(i).text)) << i;
     EXPECT_EQ(checked(rigs), QStringList{"NONE"});
     EXPECT_EQ(ports->actions().front()->text(), "NONE");
     EXPECT_EQ(checked(bauds), QStringList{"4800"});
 
     sim::SimulatedRadio radio(12);
     settings.setString("Interface", "Port1", radio.devicePath());
-    model.loadSettings();
+    rig.loadSettings();
     rigs->actions()[12]->trigger();   // TS-850
     bauds->actions()[2]->trigger();   // 9600
-    EXPECT_TRUE(model.session().waitUntilOpen(2s));
+    EXPECT_TRUE(rig.session().waitUntilOpen(2s));
     for (int i = 0; i < 200 && view.vfoAText() != "7.012.34 CW"; ++i) {
         std::this_thread::sleep_for(10ms);
         view.render();
@@ -111,6 +120,7 @@ TEST_F(BandMapViewTest, ContextMenuChoosesRigPortAndBaud)
     EXPECT_EQ(checked(submenu(again.get(), QString::fromUtf8("ポート"))),
               QStringList{QString::fromStdString(radio.devicePath())});
     model.destroy();
+    rig.stop();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/SettingsSchema.h"
 #include "app/settings/InterfacePage.h"
 #include "app/settings/CHntPropertySheet.h"
+#include "rig/RigModels.h"
 #include "text/Cp932.h"
 
 #include "FakeHost.h"
@@ -305,6 +306,21 @@ TEST(SettingsSheetView, EveryTabIsInViewAtTheOpeningSize)
     ASSERT_EQ(bar->count(), CHntPropertySheet::kPageCount);
     EXPECT_LE(bar->tabRect(bar->count() - 1).right(), bar->width());
     EXPECT_EQ(bar->tabRect(0).left(), 0);
+}
+
+// The sheet's rig choice is the rig model table, row for row.
+TEST(SettingsSheetView, RigChoicesAreTheModelTable)
+{
+    ViewFixture f;
+    QComboBox* rig = comboFor(f.page(Sheet::kInterfacePage), CHntPropertyPage5::kRigLabel);
+    ASSERT_NE(rig, nullptr);
+    QStringList shown;
+    for (int i = 0; i < rig->count(); ++i)
+        shown << rig->itemText(i);
+    QStringList table;
+    for (const auto& m : rigModels())
+        table << QString::fromUtf8(m.text);
+    EXPECT_EQ(shown, table);
 }
 
 // The radio is set up from the sheet as well as from the band map: "rigctld"

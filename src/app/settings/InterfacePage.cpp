@@ -4,17 +4,21 @@
 #include "platform/SerialPort.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
+#include "rig/RigModels.h"
 #include "text/Cp932.h"
 
 #include <cstdlib>
 
 namespace hanto {
 
-const std::array<const char*, 22> InterfacePage::kRigModels = {
-    "NONE",    "FT-1000", "FT-1000MP", "FT-920", "FT-847", "FT-655", "FT-100",
-    "FT-817",  "FT-857",  "FT-897",    "KENWOOD", "TS-950", "TS-850", "TS-450",
-    "TS-690",  "TS-790",  "TS-2000",   "TS-480", "ICOM",   "IC-780", "IC-910",
-    "rigctld"};
+std::vector<std::string> InterfacePage::rigChoices()
+{
+    std::vector<std::string> out;
+    for (const auto& m : rigModels())
+        out.emplace_back(m.text);
+    return out;
+}
+
 const std::array<const char*, 10> InterfacePage::kPorts = {
     "COM0", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"};
 const std::array<const char*, 3> InterfacePage::kBaudRates = {"1200", "4800", "9600"};

@@ -16,9 +16,8 @@ public:
         kWpm, kWeightDot, kWeightDash, kPttDelayBefore, kPttDelayAfter, kPriority,
     };
 
-    // The radios of the three families, and "rigctld" for any radio Hamlib
-    // drives (its port is host:port).
-    static const std::array<const char*, 22> kRigModels;
+    // The models of the rig model table, "NONE" first, by the name stored.
+    static std::vector<std::string> rigChoices();
     static const std::array<const char*, 10> kPorts;
     // kPorts, then the serial devices present on this machine and rigctld's
     // usual address; the field also takes any typed device path or host:port.
