@@ -149,16 +149,6 @@ SaveKind saveKindForName(const std::string& name)
     return SaveKind::ZlogBinary;
 }
 
-std::string defaultCategoryRow(int band)
-{
-    switch (band) {
-    case 1: case 2: case 4: case 6: case 8: case 9:   // 3.5, 7, 14, 21, 28, 50
-        return "1,0,1,1,1,1,0,1,1,1,1,0";
-    default:
-        return "0,0,1,1,1,1,0,1,1,1,1,0";
-    }
-}
-
 CHantoDoc::CHantoDoc(Host& host, Settings& settings, AppPaths paths)
     : host_(host), settings_(settings), paths_(std::move(paths))
 {
@@ -607,6 +597,15 @@ bool CHantoDoc::saveModified()
 
 // ---- profile and settings --------------------------------------------------
 
+namespace {
+
+std::string chosenDefinitionFile(const Settings& settings)
+{
+    return settings.getString("Category", "CfgFile", "");
+}
+
+} // namespace
+
 void CHantoDoc::loadProfile()
 {
     Profile p;
@@ -617,11 +616,13 @@ void CHantoDoc::loadProfile()
     p.city = settings_.getString("Profile", "City", "36006");
     p.contestName = settings_.getString("Category", "Test", text::toCp932("ALLJAコンテスト"));
     p.sendTemplate = settings_.getString("Category", "Send", "$V$P");
-    p.cfgFile = settings_.getString("Category", "CfgFile", "");
+    p.cfgFile = chosenDefinitionFile(settings_);
     p.datFile = settings_.getString("Category", "DatFile", (paths_.dat() / "aja.dat").string());
     p.contestCbr = settings_.getString("Category", "ContestCbr", "");
+    rules = ContestRules::forChosenFile(p.cfgFile, paths_);
+    rules.setSendTemplate(p.sendTemplate);
     for (int b = 0; b < kBandSlots; ++b) {
-        p.categoryRows[b] = settings_.getString("Category", kBandTexts[b], defaultCategoryRow(b));
+        p.categoryRows[b] = settings_.getString("Category", kBandTexts[b], rules.defaultCategoryRow(b));
         if (b < kBandCount)
             tally.bandEnabled[b] = p.categoryRows[b].starts_with("1");
     }
@@ -631,6 +632,13 @@ void CHantoDoc::loadProfile()
     // The multiplier table and the super-check list belong to a fresh log; with
     // QSOs counted the tally refuses, so a settings reload keeps the old tables.
     tally.loadTables(resolveDataFile(profile.datFile, paths_), paths_.dat() / "zlog.spc");
+}
+
+void CHantoDoc::reloadContestRules()
+{
+    profile.cfgFile = chosenDefinitionFile(settings_);
+    rules = ContestRules::forChosenFile(profile.cfgFile, paths_);
+    rules.setSendTemplate(profile.sendTemplate);
 }
 
 void CHantoDoc::writeBackSettings()

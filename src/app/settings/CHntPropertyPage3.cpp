@@ -25,6 +25,7 @@ void CHntPropertyPage3::load(const Settings& settings)
     // confirming the page without choosing a contest keeps the ALL JA table
     // instead of writing an empty name that would leave the next log without one.
     datFile = settings.getString("Category", "DatFile", (paths_.dat() / "aja.dat").string());
+    cfgFile = settings.getString("Category", "CfgFile", "");
     nrg.clear();
     cut = 0;
     contests_ = listContestDefinitions(paths_);
@@ -41,6 +42,8 @@ void CHntPropertyPage3::chooseContest(int index)
         return;
     sendTemplate = values.sendTemplate;
     datFile = values.datFile;
+    // Recorded so that the contest's rules can be built again at the next start.
+    cfgFile = choice.file.string();
     nrg = values.nrg;
     cut = values.cut;
 }
@@ -59,6 +62,7 @@ void CHntPropertyPage3::apply(Settings& settings, MessageSink& sink)
     settings.setString("Category", "Mode", modeText);
     settings.setString("Category", "Band", bandText);
     settings.setString("Category", "DatFile", datFile);
+    settings.setString("Category", "CfgFile", cfgFile);
     sink.postMessage(UM_SETTINGS_CHANGED, 6, 0);
 }
 
