@@ -56,7 +56,7 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
     std::unique_ptr<CQso> q = qsoFromConsole(dupe);
     console_.clearAfterLogging();
     q->time = japanTime(host_.now());
-    scoreQso(doc_->tally, *q, dupe);
+    scoreQso(doc_->rules, doc_->tally, *q, dupe);
     if (findExistingQso(doc_->tally, *q)) {
         host_.messageBox(kExistingQso, Buttons::Ok, Icon::Warning);
         changed();
@@ -210,6 +210,7 @@ void CMainFrame::rebuildSentNumber()
     std::string city = readText(settings_, keys::CityCode, doc_ ? doc_->profile.city : "");
     if (doc_) {
         doc_->profile.sendTemplate = tpl;
+        doc_->rules.setSendTemplate(tpl);
         doc_->profile.prov = prov;
         doc_->profile.city = city;
     }
@@ -224,6 +225,7 @@ void CMainFrame::contestSettings()
         return;
     const Profile& p = doc_->profile;
     console_.setBandEnabled(doc_->tally.bandEnabled);
+    console_.setRules(doc_->rules);
     console_.setContest(p.callsign, p.sendTemplate, makeSentNumber(p.sendTemplate, p.prov, p.city),
                         p.contestName);
     console_.restoreStatus();
@@ -328,6 +330,8 @@ std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
                 doc_->profile.contestName = name;
                 doc_->header.contestName = name;
                 doc_->profile.datFile = readText(settings_, keys::MultiplierFile, doc_->profile.datFile);
+                doc_->reloadContestRules();
+                console_.setRules(doc_->rules);
             }
             console_.setContestName(name);
         }

@@ -61,7 +61,7 @@ bool ConsoleWindow::commitFromCallsign()
 
 bool ConsoleWindow::commitFromNumber()
 {
-    if (!numberValid_ && !sendTemplate_.empty()) {
+    if (!numberValid_ && !rules_.sendTemplate().empty()) {
         sendMemory(5, false);
         showStatus(kBadNumber, kSimple);
         return true;

@@ -20,7 +20,7 @@ MemoryFields ConsoleWindow::memoryFields() const
     f.myCallsign = myCallsign_;
     f.callsign = callsign_.text;
     f.sentRst = sentRst_.text;
-    f.sendTemplate = sendTemplate_;
+    f.sendTemplate = rules_.sendTemplate();
     f.sentNumber = sentNumber_;
     f.power = power_;
     f.cutTable = memories_.cutTable;

@@ -311,7 +311,7 @@ void ConsoleWindow::clearAfterLogging()
 
 // ---- contest values --------------------------------------------------------
 
-bool ConsoleWindow::powerContest() const { return sendTemplate_.ends_with("$P"); }
+bool ConsoleWindow::powerContest() const { return rules_.sendsPowerLetter(); }
 
 std::string ConsoleWindow::sentNumberForLog() const
 {
@@ -324,7 +324,7 @@ void ConsoleWindow::setContest(std::string myCallsign, std::string sendTemplate,
                                std::string sentNumber, std::string contestName)
 {
     myCallsign_ = std::move(myCallsign);
-    sendTemplate_ = std::move(sendTemplate);
+    rules_.setSendTemplate(std::move(sendTemplate));
     sentNumber_ = std::move(sentNumber);
     contestName_ = std::move(contestName);
     refreshTitle(true);
@@ -333,9 +333,17 @@ void ConsoleWindow::setContest(std::string myCallsign, std::string sendTemplate,
 
 void ConsoleWindow::setSendTemplate(std::string tpl, std::string sentNumber)
 {
-    sendTemplate_ = std::move(tpl);
+    rules_.setSendTemplate(std::move(tpl));
     sentNumber_ = std::move(sentNumber);
     refreshTitle(true);
+}
+
+void ConsoleWindow::setRules(ContestRules rules)
+{
+    rules_ = std::move(rules);
+    setModeFlagsForBand();
+    refreshTitle(true);
+    changed();
 }
 
 // ---- status bar and title --------------------------------------------------
@@ -430,7 +438,7 @@ void ConsoleWindow::onTimer(int timerId)
 
 void ConsoleWindow::setModeFlagsForBand()
 {
-    modeEnabled_ = {true, true, band_ > 7, false, false, false};
+    modeEnabled_ = rules_.modesOnBand(band_);
 }
 
 void ConsoleWindow::applyBand(int band)

@@ -8,6 +8,7 @@
 #include "platform/Host.h"
 #include "platform/Messages.h"
 #include "platform/KeyEvent.h"
+#include "contest/ContestRules.h"
 #include "console/ConsoleMap.h"
 #include "console/MessageMemories.h"
 #include "console/OperatorList.h"
@@ -128,7 +129,8 @@ public:
     bool keyModeTab() const { return keyMode_ == 1; }
     const std::string& commandText() const { return commandText_; }
     const std::string& myCallsign() const { return myCallsign_; }
-    const std::string& sendTemplate() const { return sendTemplate_; }
+    const std::string& sendTemplate() const { return rules_.sendTemplate(); }
+    const ContestRules& rules() const { return rules_; }
     const std::string& sentNumber() const { return sentNumber_; }
     const std::string& contestName() const { return contestName_; }
     bool powerContest() const;
@@ -149,6 +151,9 @@ public:
                     std::string contestName);
     void setMyCallsign(std::string callsign) { myCallsign_ = std::move(callsign); refreshTitle(true); }
     void setSendTemplate(std::string tpl, std::string sentNumber);
+    // The contest's rules, its sent-number template included; the modes offered
+    // on the current band follow them.
+    void setRules(ContestRules rules);
     void setContestName(std::string name) { contestName_ = std::move(name); refreshTitle(true); }
     void setTxNumber(int tx) { txNumber_ = tx; }
     void setKeyMode(int keyMode) { keyMode_ = keyMode; }
@@ -256,7 +261,8 @@ private:
     int keyMode_ = 0;
     bool mapEnabled_ = true;
     bool keyerPresent_ = false;
-    std::string myCallsign_, sendTemplate_, sentNumber_, contestName_;
+    std::string myCallsign_, sentNumber_, contestName_;
+    ContestRules rules_;
     bool callsignValid_ = false;
     bool numberValid_ = false;
     bool dupe_ = false;

@@ -65,14 +65,9 @@ const std::array<KeyRule, 6> kOtherKeys = {{
     {"f1_a", nullptr},
 }};
 
-void applyLine(std::string_view line, const AppPaths& paths, ContestDefinitionValues& values)
+void applyEntry(std::string_view key, std::string_view value, const AppPaths& paths,
+                ContestDefinitionValues& values)
 {
-    auto words = text::splitWords(line);
-    if (words.empty())
-        return;
-    std::string_view key = words[0];
-    std::string_view value = words.size() > 1 ? std::string_view(words[1]) : std::string_view();
-    value = value.substr(0, value.find(';'));
     if (equalsNoCase(key, "nr") || equalsNoCase(key, "sendnr"))
         values.sendTemplate = value;
     for (const auto& rule : kOtherKeys) {
@@ -117,12 +112,25 @@ std::vector<ContestChoice> listContestDefinitions(const AppPaths& paths)
     return choices;
 }
 
+void forEachDefinitionEntry(std::string_view text, const DefinitionEntryVisitor& visit)
+{
+    forEachLine(text, [&](std::string_view line) {
+        auto words = text::splitWords(line);
+        if (words.empty())
+            return true;
+        std::string_view value = words.size() > 1 ? std::string_view(words[1]) : std::string_view();
+        visit(words[0], value.substr(0, value.find(';')));
+        return true;
+    });
+}
+
+bool definitionKeyIs(std::string_view key, std::string_view name) { return equalsNoCase(key, name); }
+
 void applyContestDefinitionText(std::string_view text, const AppPaths& paths,
                                 ContestDefinitionValues& values)
 {
-    forEachLine(text, [&](std::string_view line) {
-        applyLine(line, paths, values);
-        return true;
+    forEachDefinitionEntry(text, [&](std::string_view key, std::string_view value) {
+        applyEntry(key, value, paths, values);
     });
 }
 

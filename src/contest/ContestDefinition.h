@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,13 @@ bool applyContestDefinition(const std::filesystem::path& file, const AppPaths& p
                             ContestDefinitionValues& values);
 void applyContestDefinitionText(std::string_view text, const AppPaths& paths,
                                 ContestDefinitionValues& values);
+
+// Every line of a definition text as its key (word 1) and value (word 2 cut
+// before its first ";"), in file order; lines without words are skipped.
+using DefinitionEntryVisitor = std::function<void(std::string_view key, std::string_view value)>;
+void forEachDefinitionEntry(std::string_view text, const DefinitionEntryVisitor& visit);
+// Keys are compared without regard to letter case.
+bool definitionKeyIs(std::string_view key, std::string_view name);
 
 // The data file a setting names: the path itself when it exists, else the file
 // of that name in the data folder (a path written on another system, with "\"

@@ -1,13 +1,15 @@
 #include "contest/Scoring.h"
 
+#include "contest/ContestRules.h"
 #include "contest/Tally.h"
 #include "log/CQso.h"
 
 namespace hanto {
 
-void scoreQso(const Tally& tally, CQso& qso, bool dupe, const std::string& multi2)
+void scoreQso(const ContestRules& rules, const Tally& tally, CQso& qso, bool dupe,
+              const std::string& multi2)
 {
-    qso.points = dupe ? 0 : 1;
+    qso.points = dupe ? 0 : rules.pointsPerQso();
     qso.multi1 = multiplierOf(qso.receivedNumber);
     qso.multi2 = multi2;
     qso.newMulti1 = 0;

@@ -100,15 +100,6 @@ private:
     std::unordered_multimap<std::size_t, const CQso*> index_;
 };
 
-std::string defaultCategoryRow(int band)
-{
-    switch (band) {
-    case 1: case 2: case 4: case 6: case 8: case 9:   // 3.5, 7, 14, 21, 28, 50
-        return "1,0,1,1,1,1,0,1,1,1,1,0";
-    default:
-        return "0,0,1,1,1,1,0,1,1,1,1,0";
-    }
-}
 
 CHantoDoc::CHantoDoc(Host& host, Settings& settings, AppPaths paths)
     : host_(host), settings_(settings), paths_(std::move(paths))
@@ -549,6 +540,15 @@ bool CHantoDoc::saveModified()
 
 // ---- profile and settings --------------------------------------------------
 
+namespace {
+
+std::string chosenDefinitionFile(const Settings& settings)
+{
+    return readText(settings, keys::ContestDefinitionFile);
+}
+
+} // namespace
+
 void CHantoDoc::loadProfile()
 {
     Profile p;
@@ -559,11 +559,13 @@ void CHantoDoc::loadProfile()
     p.city = readText(settings_, keys::CityCode);
     p.contestName = readText(settings_, keys::ContestName);
     p.sendTemplate = readText(settings_, keys::SendTemplate);
-    p.cfgFile = readText(settings_, keys::ContestDefinitionFile);
+    p.cfgFile = chosenDefinitionFile(settings_);
     p.datFile = readText(settings_, keys::MultiplierFile, paths_.defaultMultiplierFile().string());
     p.contestCbr = readText(settings_, keys::CabrilloContestName);
+    rules = ContestRules::forChosenFile(p.cfgFile, paths_);
+    rules.setSendTemplate(p.sendTemplate);
     for (int b = 0; b < kBandSlots; ++b) {
-        p.categoryRows[b] = readText(settings_, keys::BandRow.key(kBandTexts[b]), defaultCategoryRow(b));
+        p.categoryRows[b] = readText(settings_, keys::BandRow.key(kBandTexts[b]), rules.defaultCategoryRow(b));
         if (b < kBandCount)
             tally.bandEnabled[b] = p.categoryRows[b].starts_with("1");
     }
@@ -573,6 +575,13 @@ void CHantoDoc::loadProfile()
     // The multiplier table and the super-check list belong to a fresh log; with
     // QSOs counted the tally refuses, so a settings reload keeps the old tables.
     tally.loadTables(resolveDataFile(profile.datFile, paths_), paths_.dat() / "zlog.spc");
+}
+
+void CHantoDoc::reloadContestRules()
+{
+    profile.cfgFile = chosenDefinitionFile(settings_);
+    rules = ContestRules::forChosenFile(profile.cfgFile, paths_);
+    rules.setSendTemplate(profile.sendTemplate);
 }
 
 void CHantoDoc::writeBackSettings()

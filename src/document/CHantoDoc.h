@@ -2,6 +2,7 @@
 // The log document: the ordered QSO list and everything derived from it, the
 // header values of the log file, the operator's profile, and the file commands.
 #include "platform/AppPaths.h"
+#include "contest/ContestRules.h"
 #include "contest/Tally.h"
 #include "formats/CabrilloHeader.h"
 #include "formats/LogReaders.h"
@@ -40,9 +41,6 @@ struct Profile {
     // band-valid flag.
     std::array<std::string, kBandSlots> categoryRows;
 };
-
-// Default category row of a band (code 0..16).
-std::string defaultCategoryRow(int band);
 
 // Duplicate check list and analysis settings kept with the document.
 struct OutputSettings {
@@ -158,6 +156,10 @@ public:
     // Empties the log (list, totals, header), as New does, without asking.
     void clearLog();
     void loadProfile();
+    // Rebuilds the contest rules from the definition file recorded in
+    // "Category"/"CfgFile" (a contest chosen on the category page), keeping
+    // the sent-number template of the profile.
+    void reloadContestRules();
     void writeBackSettings();
 
     // Views register here; `hint` 0 means a change without a hint.
@@ -172,6 +174,7 @@ public:
     const AppPaths& paths() const { return paths_; }
 
     Tally tally;
+    ContestRules rules;
     LogHeader header;
     Profile profile;
     OutputSettings output;

@@ -1,9 +1,10 @@
 #include "net/RelayServer.h"
 
 #include "net/BlockingIo.h"
+#include "net/LineFramer.h"
 #include "net/NetWords.h"
 #include "text/Words.h"
-#include "net/WsaErrors.h"
+#include "net/NetErrors.h"
 #include "platform/LocalAddress.h"
 #include "platform/SystemLog.h"
 
@@ -69,55 +70,6 @@ std::string utcTimeLine()
     return format("i TIME %ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld\r\n", long(tm.tm_year + 1900), long(tm.tm_mon + 1),
                   long(tm.tm_wday), long(tm.tm_mday), long(tm.tm_hour), long(tm.tm_min), long(tm.tm_sec), ms);
 }
-
-// Splits the bytes of a user's socket into lines. A line longer than the limit
-// is dropped whole (with a note), and so is a line the peer never finished.
-class LineReader {
-public:
-    explicit LineReader(std::size_t limit) : limit_(limit) {}
-
-    // Adds bytes; returns the number of overlong lines dropped.
-    int feed(const char* data, std::size_t size)
-    {
-        int dropped = 0;
-        while (size > 0) {
-            const void* lf = std::memchr(data, '\n', size);
-            const std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : size;
-            if (!skipping_) {
-                if (partial_.size() + take > limit_) {
-                    partial_.clear();
-                    skipping_ = true;
-                    ++dropped;
-                } else {
-                    partial_.append(data, take);
-                }
-            }
-            if (lf) {
-                if (!skipping_)
-                    lines_.push_back(std::move(partial_));
-                partial_.clear();
-                skipping_ = false;
-            }
-            data += take;
-            size -= take;
-        }
-        return dropped;
-    }
-    bool hasLine() const { return !lines_.empty(); }
-    std::string next()
-    {
-        std::string line = std::move(lines_.front());
-        lines_.pop_front();
-        return line;
-    }
-    bool hasPartial() const { return !partial_.empty(); }
-
-private:
-    std::size_t limit_;
-    std::deque<std::string> lines_;
-    std::string partial_;
-    bool skipping_ = false;
-};
 
 } // namespace
 
@@ -318,12 +270,12 @@ void RelayServer::runUser(CUser& user)
         std::lock_guard lock(user.lock);
         fd = user.socket;
     }
-    LineReader reader(kMaxLine);
+    LineFramer framer(kMaxLine);
     // Waits for the next whole line, writing queued output meanwhile.
     auto nextLine = [&](std::string& line) -> ReadResult {
         for (;;) {
-            if (reader.hasLine()) {
-                line = reader.next();
+            if (framer.hasLine()) {
+                line = framer.next();
                 return ReadResult::Line;
             }
             if (stopping_)
@@ -354,11 +306,11 @@ void RelayServer::runUser(CUser& user)
                 if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
                     continue;
                 if (n <= 0) {
-                    if (reader.hasPartial())
+                    if (framer.hasPartial())
                         userLog_.write(format("Error %d unfinished line dropped\n", user.number));
                     return ReadResult::Closed;
                 }
-                if (int overlong = reader.feed(buf, static_cast<std::size_t>(n)))
+                if (int overlong = framer.feed({buf, static_cast<std::size_t>(n)}))
                     userLog_.write(format("Error %d line over %zu bytes dropped (%d)\n", user.number,
                                           kMaxLine, overlong));
             }

@@ -1,6 +1,6 @@
 #include "net/Socket.h"
 
-#include "net/WsaErrors.h"
+#include "net/NetErrors.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -26,26 +26,25 @@ std::string head(const std::string& text)
 
 } // namespace
 
-Socket::Socket(Host& host, SocketOwner& owner) : host_(host), owner_(owner) {}
+Socket::Socket(Host& host, SocketOwner& owner) : host_(host), owner_(owner), framer_(kMaxLine) {}
 
 Socket::~Socket() { close(); }
 
-std::string Socket::errorText() const { return wsaErrorText(lastError_); }
+std::string Socket::errorText() const { return netErrorText(lastError_); }
 
 bool Socket::create()
 {
     close();
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ < 0) {
-        setError(wsaCodeOfErrno(errno));
+        setError(failureOfErrno(errno));
         return false;
     }
     int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     // A partial line of an earlier connection would spoil the first line of
     // this one (the user number), so it goes.
-    carry_.clear();
-    skipping_ = false;
+    framer_.clear();
     // A line cut by the old connection goes out again whole.
     if (!pending_.empty()) {
         pendingBytes_ += sentOfFront_;
@@ -57,7 +56,7 @@ bool Socket::create()
 bool Socket::connect(const std::string& host, int port)
 {
     if (fd_ < 0) {
-        setError(10038);
+        setError(NetError::NotASocket);
         return false;
     }
     addrinfo hints{};
@@ -66,14 +65,14 @@ bool Socket::connect(const std::string& host, int port)
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
     if (int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0 || !found) {
-        setError(rc != 0 ? wsaCodeOfResolver(rc) : 11001);
+        setError(rc != 0 ? failureOfResolver(rc) : NetError::HostNotFound);
         return false;
     }
     const int rc = ::connect(fd_, found->ai_addr, found->ai_addrlen);
     const int error = errno;
     ::freeaddrinfo(found);
     if (rc != 0 && error != EINPROGRESS && error != EAGAIN) {
-        setError(wsaCodeOfErrno(error));
+        setError(failureOfErrno(error));
         return false;
     }
     // Completed or not, the result is taken from the first write readiness.
@@ -87,8 +86,7 @@ void Socket::adopt(int fd)
     close();
     fd_ = fd;
     connected_ = true;
-    carry_.clear();
-    skipping_ = false;
+    framer_.clear();
     updateWatch();
 }
 
@@ -149,7 +147,7 @@ void Socket::logShortSend(long sent)
 bool Socket::puts(std::string_view text)
 {
     if (fd_ < 0) {
-        setError(10057);
+        setError(NetError::NotConnected);
         report("Error(puts) %s", lastError_);
         return false;
     }
@@ -177,7 +175,7 @@ bool Socket::puts(std::string_view text)
         updateWatch();
         return true;
     }
-    setError(n == 0 ? 10058 : wsaCodeOfErrno(errno));
+    setError(n == 0 ? NetError::AlreadyClosed : failureOfErrno(errno));
     report("Error(puts) %s", lastError_);
     owner_.socketLost();
     return false;
@@ -186,14 +184,14 @@ bool Socket::puts(std::string_view text)
 std::string Socket::gets()
 {
     if (fd_ < 0) {
-        setError(10038);
+        setError(NetError::NotASocket);
         report("Error(gets) %s", lastError_);
         return kFailedLine;
     }
     char buf[kPeekSize];
     const long n = static_cast<long>(::recv(fd_, buf, sizeof buf, MSG_PEEK | MSG_DONTWAIT));
     if (n <= 0) {
-        setError(n == 0 ? 10101 : wsaCodeOfErrno(errno));
+        setError(n == 0 ? NetError::ClosedByPeer : failureOfErrno(errno));
         report("Error(gets) %s", lastError_);
         return kFailedLine;
     }
@@ -202,36 +200,29 @@ std::string Socket::gets()
                                 : static_cast<std::size_t>(n);
     const long got = static_cast<long>(::recv(fd_, buf, take, MSG_DONTWAIT));
     if (got <= 0) {
-        setError(got == 0 ? 10101 : wsaCodeOfErrno(errno));
+        setError(got == 0 ? NetError::ClosedByPeer : failureOfErrno(errno));
         report("Error(gets) %s", lastError_);
         return kFailedLine;
     }
     const std::size_t size = static_cast<std::size_t>(got);
-    const bool complete = lf && size == take;
-    if (skipping_) {
-        // The rest of a line that was already too long.
-        if (complete)
-            skipping_ = false;
+    // A line already too long goes on being thrown away up to its line feed.
+    const bool skipping = framer_.skipping();
+    const int dropped = framer_.feed({buf, size});
+    if (skipping)
         return kShortLine;
-    }
-    if (carry_.size() + size > kMaxLine) {
+    if (dropped > 0) {
         char note[96];
         std::snprintf(note, sizeof note, "Error(recv) line over %zu bytes dropped\n", kMaxLine);
         owner_.socketLog(note);
-        carry_.clear();
-        skipping_ = !complete;
         return kShortLine;
     }
-    if (!complete) {
-        carry_.append(buf, size);
+    if (!framer_.hasLine()) {
         char note[64];
-        std::snprintf(note, sizeof note, "Error(recv) %zu/%zu ", size, carry_.size());
-        owner_.socketLog(note + head(carry_) + "\n");
+        std::snprintf(note, sizeof note, "Error(recv) %zu/%zu ", size, framer_.partial().size());
+        owner_.socketLog(note + head(framer_.partial()) + "\n");
         return kShortLine;
     }
-    std::string line = std::move(carry_);
-    carry_.clear();
-    line.append(buf, size);
+    std::string line = framer_.next();
     char note[64];
     std::snprintf(note, sizeof note, "recv %zu/%zu ", size, line.size());
     owner_.socketLog(note + line);
@@ -258,9 +249,9 @@ void Socket::onFdReady(int fd, bool readable, bool writable)
             if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
                 error = errno;
             connecting_ = false;
-            onConnect(error == 0 ? 0 : wsaCodeOfErrno(error));
+            onConnect(error == 0 ? NetFailure{} : failureOfErrno(error));
         } else {
-            onSend(0);
+            onSend({});
         }
         return;
     }
@@ -268,9 +259,9 @@ void Socket::onFdReady(int fd, bool readable, bool writable)
         onReceive();
 }
 
-void Socket::onConnect(int error)
+void Socket::onConnect(NetFailure error)
 {
-    if (error != 0) {
+    if (error.failed()) {
         setError(error);
         report("Error(connect) %s", error);
         close();
@@ -290,13 +281,13 @@ void Socket::onConnect(int error)
     for (std::string& line : earlier)
         queue(std::move(line));
     if (pendingBytes_ > 0)
-        onSend(0);
+        onSend({});
     updateWatch();
 }
 
-void Socket::onSend(int error)
+void Socket::onSend(NetFailure error)
 {
-    if (error != 0)
+    if (error.failed())
         report("Error(send) %s", error);
     while (!pending_.empty()) {
         const std::string& front = pending_.front();
@@ -316,7 +307,7 @@ void Socket::onSend(int error)
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
-        setError(n == 0 ? 10058 : wsaCodeOfErrno(errno));
+        setError(n == 0 ? NetError::AlreadyClosed : failureOfErrno(errno));
         report("Error(send2) %s", lastError_);
         break;
     }
@@ -328,22 +319,22 @@ void Socket::onReceive()
     char probe;
     const long n = static_cast<long>(::recv(fd_, &probe, 1, MSG_PEEK | MSG_DONTWAIT));
     if (n == 0) {
-        onClose(0);
+        onClose({});
         return;
     }
     if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
             return;
-        onClose(wsaCodeOfErrno(errno));
+        onClose(failureOfErrno(errno));
         return;
     }
     owner_.socketReceive();
 }
 
-void Socket::onClose(int error)
+void Socket::onClose(NetFailure error)
 {
     close();
-    if (error != 0) {
+    if (error.failed()) {
         setError(error);
         report("Error(close) %s", error);
         owner_.socketLost();
@@ -364,10 +355,10 @@ void Socket::updateWatch()
     host_.watchFd(fd_, read, write, this);
 }
 
-void Socket::report(const char* what, int code)
+void Socket::report(const char* what, NetFailure failure)
 {
     char buf[512];
-    std::snprintf(buf, sizeof buf, what, wsaErrorText(code).c_str());
+    std::snprintf(buf, sizeof buf, what, netErrorText(failure).c_str());
     owner_.socketReport(buf);
 }
 

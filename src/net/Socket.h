@@ -3,6 +3,8 @@
 // watch. It frames output lines, hands over one received line at a time and
 // keeps output the kernel would not take for the next write readiness, so a
 // line is never dropped because the socket was busy.
+#include "net/LineFramer.h"
+#include "net/NetErrors.h"
 #include "platform/Host.h"
 
 #include <cstddef>
@@ -62,7 +64,7 @@ public:
     // Output accepted but not yet sent, in order.
     std::string pending() const;
     std::size_t pendingBytes() const { return pendingBytes_; }
-    const std::string& carry() const { return carry_; }
+    const std::string& carry() const { return framer_.partial(); }
 
     void onFdReady(int fd, bool readable, bool writable) override;
 
@@ -72,14 +74,14 @@ protected:
     virtual long sendBytes(const char* data, std::size_t size);
 
 private:
-    void onConnect(int error);
-    void onSend(int error);
+    void onConnect(NetFailure error);
+    void onSend(NetFailure error);
     void onReceive();
-    void onClose(int error);
+    void onClose(NetFailure error);
     void queue(std::string line, std::size_t alreadySent = 0);
     void updateWatch();
-    void report(const char* what, int code);
-    void setError(int code) { lastError_ = code; }
+    void report(const char* what, NetFailure failure);
+    void setError(NetFailure failure) { lastError_ = failure; }
     void logShortSend(long sent);
 
     Host& host_;
@@ -92,9 +94,8 @@ private:
     std::deque<std::string> pending_;
     std::size_t sentOfFront_ = 0;
     std::size_t pendingBytes_ = 0;
-    std::string carry_;
-    bool skipping_ = false;
-    int lastError_ = 0;
+    LineFramer framer_;
+    NetFailure lastError_;
 };
 
 } // namespace hanto::net

@@ -3,6 +3,7 @@
 
 #include "platform/AssistantWindows.h"
 #include "console/ReportCheck.h"
+#include "contest/ContestRules.h"
 
 namespace hanto::test {
 namespace {
@@ -316,6 +317,26 @@ TEST_F(ConsoleEntry, EscapeStopsSendingAndTwiceLeavesTheConsole)
     console->setFocus(ConsoleField::Memo);
     key(press(Key::Escape));
     EXPECT_EQ(console->focus(), ConsoleField::Callsign);
+}
+
+TEST_F(ConsoleEntry, ModeSwitchingOffersWhatTheContestAllowsOnTheBand)
+{
+    console->setBand(2);
+    console->setMode(0);
+    console->setRules(ContestRules::fromDefinitionText("nr 599\nmodes 7=CW,RTTY\n", AppPaths("/")));
+    EXPECT_EQ(console->modeEnabled(), (std::array<bool, kModeCount>{true, false, false, false, true, false}));
+    EXPECT_EQ(console->sendTemplate(), "599");
+    EXPECT_FALSE(console->powerContest());
+    key(letterKey('M', true));
+    EXPECT_EQ(console->mode(), 4);   // RTTY, past SSB which this contest does not offer on 7 MHz
+    key(letterKey('M', true));
+    EXPECT_EQ(console->mode(), 0);
+    console->setBand(4);
+    EXPECT_EQ(console->modeEnabled(), (std::array<bool, kModeCount>{true, true, false, false, false, false}));
+    // The operator's contest number decides the power letter.
+    console->setSendTemplate("$V$P", "10");
+    EXPECT_TRUE(console->powerContest());
+    EXPECT_EQ(console->rules().modesOnBand(2)[4], true);
 }
 
 TEST_F(ConsoleEntry, BandModePowerAndRunMode)

@@ -39,7 +39,7 @@ protected:
     CQso& log(QsoSpec s, bool dupe = false)
     {
         auto q = makeQso(s);
-        scoreQso(tally(), *q, dupe);
+        scoreQso(doc->rules, tally(), *q, dupe);
         return doc->appendQso(std::move(q));
     }
     std::vector<std::string> problems()
@@ -108,7 +108,7 @@ TEST_F(TallyTest, DisabledBandScoresNothingButCountsInTheSum)
     EXPECT_EQ(multi("10").worked[0], 0);
     // Band codes outside 0..15 are not counted at all.
     auto q = makeQso({.band = -1});
-    scoreQso(tally(), *q, false);
+    scoreQso(doc->rules, tally(), *q, false);
     EXPECT_EQ(q->points, 0);
     doc->appendQso(std::move(q));
     EXPECT_EQ(tally().stats.qsos[kSumSlot], 1);

@@ -5,11 +5,12 @@
 
 #include "net/BlockingIo.h"
 #include "net/Socket.h"
-#include "net/WsaErrors.h"
+#include "net/NetErrors.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -88,16 +89,41 @@ protected:
     RawClient peer;
 };
 
-TEST(WsaErrors, TableAndUnknownCodes)
+TEST(NetErrors, EveryNameHasTheOperatorsTextAndUnnamedOnesShowTheirNumber)
 {
-    EXPECT_EQ(net::wsaErrorText(10035), "ブロック中");
-    EXPECT_EQ(net::wsaErrorText(10061), "接続拒否");
-    EXPECT_EQ(net::wsaErrorText(11004), "データがない");
-    EXPECT_EQ(net::wsaErrorText(10059), "未知のWSAエラー(10059)");
-    EXPECT_EQ(net::wsaCodeOfErrno(ECONNREFUSED), 10061);
-    EXPECT_EQ(net::wsaCodeOfErrno(EAGAIN), 10035);
-    EXPECT_EQ(net::wsaCodeOfErrno(ECONNRESET), 10054);
-    EXPECT_EQ(net::wsaCodeOfErrno(EPIPE), 10058);
+    const std::pair<net::NetFailure, std::string> cases[] = {
+        {net::NetError::WouldBlock, "ブロック中"},
+        {net::NetError::ConnectionRefused, "接続拒否"},
+        {net::NetError::ConnectionReset, "接続のリセット"},
+        {net::NetError::TimedOut, "タイムアウト"},
+        {net::NetError::HostUnreachable, "ホストに到達できない"},
+        {net::NetError::HostNotFound, "ホストが見つからない"},
+        {net::NetError::ClosedByPeer, "正しい切断"},
+        {net::NetError::NoData, "データがない"},
+        {{net::NetError::Unnamed, 10059}, "未知のWSAエラー(10059)"},
+        {{net::NetError::Unnamed, ENOENT}, "未知のWSAエラー(" + std::to_string(ENOENT) + ")"},
+    };
+    for (const auto& [failure, text] : cases)
+        EXPECT_EQ(net::netErrorText(failure), text) << text;
+}
+
+TEST(NetErrors, ErrnoAndResolverFailuresAreNamedAtTheSocketLayer)
+{
+    const std::pair<int, net::NetFailure> errnos[] = {
+        {ECONNREFUSED, net::NetError::ConnectionRefused}, {EAGAIN, net::NetError::WouldBlock},
+        {ECONNRESET, net::NetError::ConnectionReset},     {EPIPE, net::NetError::AlreadyClosed},
+        {ETIMEDOUT, net::NetError::TimedOut},             {EHOSTUNREACH, net::NetError::HostUnreachable},
+        {ENETUNREACH, net::NetError::NetworkUnreachable}, {EADDRINUSE, net::NetError::AddressInUse},
+        {ENOENT, {net::NetError::Unnamed, ENOENT}},
+    };
+    for (const auto& [posix, failure] : errnos)
+        EXPECT_EQ(net::failureOfErrno(posix), failure) << posix;
+    EXPECT_EQ(net::failureOfResolver(EAI_NONAME), net::NetError::HostNotFound);
+    EXPECT_EQ(net::failureOfResolver(EAI_AGAIN), net::NetError::TryAgain);
+    EXPECT_EQ(net::failureOfResolver(EAI_FAIL), net::NetError::NoRecovery);
+    EXPECT_EQ(net::failureOfResolver(EAI_BADFLAGS), net::NetError::NoRecovery);
+    errno = ECONNRESET;
+    EXPECT_EQ(net::failureOfResolver(EAI_SYSTEM), net::NetError::ConnectionReset);
 }
 
 TEST_F(Transport, LinesInOneSegmentAndLinesSplitAcrossSegments)

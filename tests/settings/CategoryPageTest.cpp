@@ -170,5 +170,33 @@ TEST_F(StoredCategory, OkWithoutChoosingKeepsTheStoredValues)
     EXPECT_EQ(disk.getString("Category", "DatFile"), "/elsewhere/acag.dat");
 }
 
+TEST_F(CategoryPage, TheChosenDefinitionFileIsRecordedForTheNextStart)
+{
+    openAt(Sheet::kCategoryPage);
+    EXPECT_EQ(page().cfgFile, "");
+    page().chooseContest(indexOf("Caps"));
+    EXPECT_EQ(page().cfgFile, (dir / "dat/caps.cfg").string());
+    // A file that cannot be read is not recorded: the last good choice stays.
+    const int later = indexOf("Later");
+    std::filesystem::remove(dir / "dat/later.cfg");
+    page().chooseContest(later);
+    EXPECT_EQ(page().cfgFile, (dir / "dat/caps.cfg").string());
+    ASSERT_TRUE(sheet->ok());
+    EXPECT_EQ(onDisk().getString("Category", "CfgFile"), (dir / "dat/caps.cfg").string());
+}
+
+class RecordedContest : public CategoryPage {
+protected:
+    RecordedContest() : CategoryPage("[Category]\nCfgFile=/elsewhere/acag.cfg\n") {}
+};
+
+TEST_F(RecordedContest, OkWithoutChoosingKeepsTheRecordedFile)
+{
+    openAt(Sheet::kCategoryPage);
+    EXPECT_EQ(page().cfgFile, "/elsewhere/acag.cfg");
+    ASSERT_TRUE(sheet->ok());
+    EXPECT_EQ(onDisk().getString("Category", "CfgFile"), "/elsewhere/acag.cfg");
+}
+
 } // namespace
 } // namespace hanto::test

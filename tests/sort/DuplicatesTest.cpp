@@ -50,7 +50,7 @@ TEST_F(DuplicatesTest, LoggedDupeIsCountedWithNoPoints)
     doc.appendQso(makeQso({.call = "JA1ABC", .band = k7}));
     auto q = makeQso({.call = "JA1ABC/1", .band = k7, .mode = 1});
     const bool dupe = findDupe(doc.tally, q->callsign, q->band) != nullptr;
-    scoreQso(doc.tally, *q, dupe);
+    scoreQso(doc.rules, doc.tally, *q, dupe);
     doc.appendQso(std::move(q));
     EXPECT_EQ(doc.qso(1).points, 0);
     EXPECT_EQ(doc.tally.callsigns.findByBaseCall("JA1ABC")->count[k7], 2);

@@ -312,7 +312,7 @@ TEST(SettingsSheetView, EveryTabIsInViewAtTheOpeningSize)
 TEST(SettingsSheetView, RigChoicesAreTheModelTable)
 {
     ViewFixture f;
-    QComboBox* rig = comboFor(f.page(Sheet::kInterfacePage), CHntPropertyPage5::kRigLabel);
+    QComboBox* rig = comboFor(f.page(Sheet::kInterfacePage), InterfacePage::kRigLabel);
     ASSERT_NE(rig, nullptr);
     QStringList shown;
     for (int i = 0; i < rig->count(); ++i)

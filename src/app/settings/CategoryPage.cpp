@@ -25,6 +25,7 @@ void CategoryPage::load(const Settings& settings)
     // confirming the page without choosing a contest keeps the ALL JA table
     // instead of writing an empty name that would leave the next log without one.
     datFile = readText(settings, keys::MultiplierFile, paths_.defaultMultiplierFile().string());
+    cfgFile = readText(settings, keys::ContestDefinitionFile);
     nrg.clear();
     cut = 0;
     contests_ = listContestDefinitions(paths_);
@@ -41,6 +42,8 @@ void CategoryPage::chooseContest(int index)
         return;
     sendTemplate = values.sendTemplate;
     datFile = values.datFile;
+    // Recorded so that the contest's rules can be built again at the next start.
+    cfgFile = choice.file.string();
     nrg = values.nrg;
     cut = values.cut;
 }
@@ -59,6 +62,7 @@ void CategoryPage::apply(Settings& settings, MessageSink& sink)
     write(settings, keys::CategoryMode, modeText);
     write(settings, keys::CategoryBand, bandText);
     write(settings, keys::MultiplierFile, datFile);
+    write(settings, keys::ContestDefinitionFile, cfgFile);
     sink.postMessage(UM_SETTINGS_CHANGED, 6, 0);
 }
 

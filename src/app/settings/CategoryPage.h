@@ -48,6 +48,7 @@ public:
     std::string modeText;        // "Mode"
     std::string bandText;        // "Band"
     std::string datFile;         // "DatFile", not shown
+    std::string cfgFile;         // "CfgFile", the chosen definition file, not shown
     std::string nrg;             // held from the last definition, no effect
     int cut = 0;
 
