@@ -170,7 +170,7 @@ TEST_F(StoredCategory, OkWithoutChoosingKeepsTheStoredValues)
     EXPECT_EQ(disk.getString("Category", "DatFile"), "/elsewhere/acag.dat");
 }
 
-TEST_F(CategoryPage, TheChosenDefinitionFileIsRecordedForTheNextStart)
+TEST_F(CategoryPageTest, TheChosenDefinitionFileIsRecordedForTheNextStart)
 {
     openAt(Sheet::kCategoryPage);
     EXPECT_EQ(page().cfgFile, "");
@@ -185,9 +185,9 @@ TEST_F(CategoryPage, TheChosenDefinitionFileIsRecordedForTheNextStart)
     EXPECT_EQ(onDisk().getString("Category", "CfgFile"), (dir / "dat/caps.cfg").string());
 }
 
-class RecordedContest : public CategoryPage {
+class RecordedContest : public CategoryPageTest {
 protected:
-    RecordedContest() : CategoryPage("[Category]\nCfgFile=/elsewhere/acag.cfg\n") {}
+    RecordedContest() : CategoryPageTest("[Category]\nCfgFile=/elsewhere/acag.cfg\n") {}
 };
 
 TEST_F(RecordedContest, OkWithoutChoosingKeepsTheRecordedFile)

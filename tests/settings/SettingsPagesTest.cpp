@@ -185,11 +185,10 @@ protected:
 
 TEST_F(InterfacePageTest, DefaultsAsTheKeysAreMissing)
 {
-    EXPECT_EQ(page().rig, defaultText(keys::RigModel));
+    EXPECT_EQ(page().rig, "NONE");
     // No port until the operator names one, as the rig link itself reads it.
-    EXPECT_EQ(page().port, "COM0");
-    EXPECT_EQ(page().port, defaultText(keys::RigPort));
-    EXPECT_EQ(page().baud, std::to_string(keys::RigBaud.defaultNumber()));
+    EXPECT_EQ(page().port, "COM0") << "no port, as the rig link reads a missing key";
+    EXPECT_EQ(page().baud, "4800");
     EXPECT_TRUE(page().rigPtt);
     EXPECT_FALSE(page().rigPttNoCw);
     EXPECT_FALSE(page().rigLog);
@@ -214,6 +213,21 @@ TEST_F(InterfacePageTest, DefaultsAsTheKeysAreMissing)
     EXPECT_EQ(ports[0], "COM0");
     EXPECT_EQ(ports.back(), "localhost:4532");
     EXPECT_STREQ(InterfacePage::kPorts[0], "COM0");
+}
+
+// A file that names a radio but no speed: the page offers the speed the rig
+// link uses for that radio, so confirming the page leaves the link as it was.
+class InterfacePageWithoutBaudTest : public SheetTest {
+protected:
+    InterfacePageWithoutBaudTest() : SheetTest("[Interface]\r\nRig1=ICOM\r\n") {}
+};
+
+TEST_F(InterfacePageWithoutBaudTest, ShowsAndKeepsTheRadiosOwnSpeed)
+{
+    openAt(Sheet::kInterfacePage);
+    EXPECT_EQ(sheet->interfacePage().baud, "1200");
+    ASSERT_TRUE(sheet->ok());
+    EXPECT_EQ(onDisk().getString("Interface", "Baud1"), "1200");
 }
 
 TEST_F(InterfacePageTest, OkWritesEveryKeyInItsForm)

@@ -111,7 +111,11 @@ void InterfacePage::load(const Settings& settings)
 {
     for (const auto& t : kTexts)
         this->*t.value = readText(settings, t.key);
-    baud = text::cutToBytes(readAsText(settings, keys::RigBaud), kBaudLength);
+    // Without a stored speed the page shows the one the rig link would use for
+    // the chosen model, so applying the page does not change the radio's speed.
+    baud = settings.hasKey(keys::RigBaud.section(), keys::RigBaud.key())
+               ? text::cutToBytes(readAsText(settings, keys::RigBaud), kBaudLength)
+               : std::to_string(defaultBaud(rigModelFromText(rig)));
     for (const auto& f : kFlags)
         this->*f.value = readFlag(settings, f.key);
     for (const auto& f : kIntegerFields)
