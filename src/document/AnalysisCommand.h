@@ -1,9 +1,11 @@
 #pragma once
 // "交信データの解析": the analysis settings dialog and the preparation of the
 // log. Texts are UTF-8 as shown.
+#include "document/AnalysisFiles.h"
 #include "platform/Host.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 namespace hanto {
@@ -41,9 +43,27 @@ struct AnalysisDialog : Dialog {
 bool runAnalysisSettings(CHantoDoc& doc);
 
 // Tools, list output, "交信データの解析(&Z)...": the dialog, the checks
-// ("解析すべきデータがありません。", "出力ファイルが選択されていません。") and the
-// question before sorting the log into time order. True when the log was
-// prepared. No analysis files are written.
+// ("解析すべきデータがありません。", "出力ファイルが選択されていません。"), the
+// question before sorting the log into time order, then the chosen files
+// beside the log ("LOG.ZAF" ...; "untitled.ZAF" in the program folder for a
+// log without a name) and a message that lists them or says which one could
+// not be written. True when the log was prepared.
 bool analyseLog(CHantoDoc& doc);
+
+// The analysis files the document's choices ask for, in dialog order.
+std::vector<AnalysisFile> chosenAnalysisFiles(const std::array<bool, 12>& choices);
+
+// Writes `files` for the document's log as `stem` + ".ZAF" ..., with the
+// document's analysis options and multiplier data file (the contest's own
+// multiplier table when that file names nothing readable) and the continent
+// table "continent.dat" of the program's dat folder. Reads the log, never
+// reorders it.
+AnalysisWriteResult writeAnalysisFiles(const CHantoDoc& doc, std::span<const AnalysisFile> files,
+                                       const std::filesystem::path& stem);
+
+// All eight files into `folder`, named after the log (for a script after the
+// contest: hanto-convert LOG OUTDIR --analysis).
+AnalysisWriteResult writeAllAnalysisFiles(const CHantoDoc& doc,
+                                          const std::filesystem::path& folder);
 
 } // namespace hanto
