@@ -9,6 +9,7 @@
 #include "console/RigCommandText.h"
 #include "keyer/VoicePlayer.h"
 #include "text/Cp932.h"
+#include "text/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,14 +25,6 @@ constexpr int kDefaultPower = 2;   // M: the console always starts there
 std::string withoutBlanks(std::string text)
 {
     std::erase(text, ' ');
-    return text;
-}
-
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
@@ -167,10 +160,10 @@ std::string ConsoleWindow::filtered(ConsoleField f, std::string text) const
 {
     switch (f) {
     case ConsoleField::Callsign: {
-        std::string call = upper(std::move(text));
+        std::string call = text::upperAscii(text);
         return text::cutToBytes(call, mayBeCommand(call) ? kCommandLimit : kCallsignLimit);
     }
-    case ConsoleField::ReceivedNumber: return upper(std::move(text));
+    case ConsoleField::ReceivedNumber: return text::upperAscii(text);
     case ConsoleField::SentRst:
     case ConsoleField::ReceivedRst: return digitsOnly(std::move(text)).substr(0, kRstLimit);
     case ConsoleField::Memo: return text::cutToBytes(text, kMemoLimit);

@@ -2,6 +2,7 @@
 
 #include "contest/DataFileLines.h"
 #include "io/FileIo.h"
+#include "text/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -11,14 +12,6 @@
 namespace hanto {
 
 namespace {
-
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool isKnownContinent(std::string_view word)
 {
@@ -59,10 +52,10 @@ std::size_t ContinentTable::loadText(std::string_view text)
     const std::size_t before = byPrefix_.size();
     forEachDataLine(text, [this](std::string_view line) {
         const auto words = firstWords(line);
-        const std::string continent = upper(words[1]);
+        const std::string continent = text::upperAscii(words[1]);
         if (words[0].empty() || !isKnownContinent(continent))
             return;
-        const std::string block = upper(words[0]);
+        const std::string block = text::upperAscii(words[0]);
         const auto dash = block.find('-');
         if (dash == std::string::npos) {
             addPrefix(block, continent);
@@ -88,7 +81,7 @@ void ContinentTable::addPrefix(std::string prefix, std::string_view continent)
 
 std::string ContinentTable::countryPart(std::string_view callsign)
 {
-    const std::string call = upper(callsign);
+    const std::string call = text::upperAscii(callsign);
     const auto parts = segments(call);
     if (parts.size() == 1)
         return call;

@@ -3,6 +3,7 @@
 #include "log/QsoCodes.h"
 #include "platform/TcpPort.h"
 #include "rig/IcomProtocol.h"
+#include "text/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,14 +26,6 @@ constexpr auto kSlice = 20ms;
 constexpr auto kConnectTimeout = 2000ms;
 
 bool noPort(const std::string& port) { return port.empty() || port == "COM0"; }
-
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool allHex(std::string_view text)
 {
@@ -381,7 +374,7 @@ void RigSession::sendDirectCommand(const std::string& text)
     case 'K': case 'k': sendCommandText(text + ";"); return;
     default: break;
     }
-    const std::string word = upper(text);
+    const std::string word = text::upperAscii(text);
     if (word == "VA")
         selectVfoA();
     else if (word == "VB")
@@ -395,7 +388,7 @@ void RigSession::sendCommandText(const std::string& text)
     bool hex = false;
     if (text.size() == 11 && text.front() == 'Y') {
         hex = true;
-        std::string digits = upper(rest);
+        std::string digits = text::upperAscii(rest);
         if (allHex(digits)) {
             bytes.emplace();
             for (std::size_t i = 0; i < digits.size(); i += 2)
@@ -403,11 +396,11 @@ void RigSession::sendCommandText(const std::string& text)
         }
     } else if (text.front() == 'I' && rest.size() % 2 == 0) {
         hex = true;
-        bytes = icom::frame(rigModel(model()).civAddress, upper(rest));
+        bytes = icom::frame(rigModel(model()).civAddress, text::upperAscii(rest));
     }
     if (hex && !bytes) {
         if (messageHandler_)
-            messageHandler_(formatted(kBadCommand, upper(rest)));
+            messageHandler_(formatted(kBadCommand, text::upperAscii(rest)));
         return;
     }
     std::lock_guard lock(mutex_);
