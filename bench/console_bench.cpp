@@ -1,8 +1,8 @@
 // The console's two hot paths, measured as the operator feels them:
-// - a keystroke in the callsign field: one UM_CALL_CHANGED handled with the
+// - a keystroke in the callsign field: one CallChanged event handled with the
 //   partial check, super check partial, check callsign and dupe check, rows
 //   built, with a 50,000-line super-check list and a 10,000-QSO log loaded;
-// - a committed QSO: UM_LOG_QSO from the console to the saved file, at 10,000 QSOs.
+// - a committed QSO: QsoCommitted from the console to the saved file, at 10,000 QSOs.
 // Both report percentiles of single operations as counters (microseconds).
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
@@ -95,7 +95,7 @@ struct BenchStation {
         }
         doc->setFileName((dir / "bench.zlo").string());
         doc->save();
-        frame->sendMessage(UM_CONTEST_READY, 1, 0);
+        frame->send(ContestReady{true});
     }
 };
 
@@ -139,9 +139,9 @@ void BM_KeystrokeCallChanged(benchmark::State& state)
     std::size_t next = 0;
     for (auto _ : state) {
         const std::string& text = texts[next++ % texts.size()];
-        console.setFieldText(ConsoleField::Callsign, text);   // posts UM_CALL_CHANGED
+        console.setFieldText(ConsoleField::Callsign, text);   // posts CallChanged
         auto start = std::chrono::steady_clock::now();
-        station.frame->processMessages();
+        station.frame->processEvents();
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         benchmark::DoNotOptimize(station.frame->partialWindow().rows.data());
@@ -160,9 +160,9 @@ void BM_QsoPipelineToSavedFile(benchmark::State& state)
         station.host.wallClock = 1131053400 + 30 * 10000 + 60 * n;
         console.setFieldText(ConsoleField::Callsign, "JA1K" + std::to_string(n++));
         console.setFieldText(ConsoleField::ReceivedNumber, "10H");
-        station.frame->processMessages();
+        station.frame->processEvents();
         auto start = std::chrono::steady_clock::now();
-        station.frame->sendMessage(UM_LOG_QSO, 0, 0);
+        station.frame->send(QsoCommitted{});
         auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }

@@ -35,11 +35,10 @@ public:
     std::unique_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
 };
 
-class NullSink : public MessageSink {
+class NullSink : public EventSink {
 public:
-    std::intptr_t sendMessage(unsigned, std::intptr_t, std::intptr_t) override { return 0; }
-    void postMessage(unsigned, std::intptr_t, std::intptr_t) override {}
-    void postTask(std::function<void()>) override {}
+    void send(const Event&) override {}
+    void post(Event) override {}
 };
 
 // The serial port's DTR line as a recorder of monotonic times.

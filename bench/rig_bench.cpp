@@ -1,10 +1,10 @@
 // The rig link as the operator feels it, with a simulated Kenwood on a pty:
-// - from a frequency change on the radio to the UM_FREQUENCY message in the
+// - from a frequency change on the radio to the FrequencyFromRig event in the
 //   main frame's queue, at the default poll interval (500 ms): median and 99th
 //   percentile in milliseconds;
 // - the CPU the session's I/O thread costs while it only polls an idle radio,
 //   in percent of one core (and the whole process's, simulated radio included).
-#include "platform/MessageQueue.h"
+#include "platform/EventQueue.h"
 #include "rig/RigSession.h"
 
 #include "QueueSink.h"
@@ -100,12 +100,13 @@ void BM_RigFrequencyToHub(benchmark::State& state)
         auto t0 = Clock::now();
         rig.radio.setFrequency('A', hz);
         for (;;) {
-            auto m = rig.sink.queue.waitPop(std::chrono::seconds(3));
-            if (!m) {
+            auto e = rig.sink.queue.waitPop(std::chrono::seconds(3));
+            if (!e) {
                 state.SkipWithError("no reading");
                 return;
             }
-            if (m->id == UM_FREQUENCY && m->lParam == static_cast<std::intptr_t>(hz))
+            const auto* frequency = std::get_if<FrequencyFromRig>(&*e);
+            if (frequency && frequency->hz == static_cast<std::int64_t>(hz))
                 break;
         }
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             w.client.socket().onFdReady(w.client.socket().handle(), true, false);
         }
-        w.frame.processMessages();
+        w.frame.processEvents();
         if (at >= size && w.client.socket().handle() != -1) {
             w.client.disconnect();
             break;
@@ -102,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     w.client.disconnect();
     ::close(pair[1]);
-    w.frame.processMessages();
+    w.frame.processEvents();
     return 0;
 }

@@ -9,7 +9,7 @@
 // Other), tune HZ MODE (rig mode: CW, USB, LSB, FM, ...), vfo A|B, ptt on|off,
 // a direct command as typed in the console (KFA, I03, Y0000000001), quit.
 #include "log/QsoCodes.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "rig/RigSession.h"
 
 #include <cstdlib>
@@ -31,30 +31,25 @@ void say(const std::string& line)
     std::cout << line << std::endl;
 }
 
-class PrintingSink : public MessageSink {
+// Prints what the log would take from the radio; work for the GUI thread runs
+// at once (there is no other thread to hand it to).
+class PrintingSink : public EventSink {
 public:
-    std::intptr_t sendMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
+    void send(const Event& e) override { print(e); }
+    void post(Event e) override { print(e); }
+
+private:
+    void print(const Event& e)
     {
-        postMessage(id, w, l);
-        return 0;
+        if (const auto* band = std::get_if<BandFromRig>(&e))
+            say("log: band " + bandText(band->band));
+        else if (const auto* mode = std::get_if<ModeFromRig>(&e))
+            say("log: mode " + modeText(mode->mode));
+        else if (const auto* status = std::get_if<StatusText>(&e))
+            say("status: " + status->text);
+        else if (const auto* task = std::get_if<GuiTask>(&e))
+            task->run();
     }
-    void postMessage(unsigned id, std::intptr_t, std::intptr_t l) override
-    {
-        switch (id) {
-        case UM_BAND_CHANGED: say("log: band " + bandText(static_cast<int>(l))); break;
-        case UM_MODE_CHANGED: say("log: mode " + modeText(static_cast<int>(l))); break;
-        case UM_FREQUENCY: lastHz = l; break;
-        default: break;
-        }
-    }
-    void postTextMessage(Message m) override
-    {
-        if (m.id == UM_STATUS_TEXT)
-            say("status: " + m.text);
-        else
-            postMessage(m.id, m.wParam, m.lParam);
-    }
-    std::intptr_t lastHz = 0;
 };
 
 int usage()

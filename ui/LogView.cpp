@@ -10,7 +10,6 @@
 #include "log/LogColumns.h"
 
 #include "Utf.h"
-#include "platform/Messages.h"
 #include "document/BulkChangeCommand.h"
 #include "document/LogViewCommands.h"
 

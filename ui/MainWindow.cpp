@@ -89,7 +89,7 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     network_ = std::make_unique<NetworkParts>(host, settings, paths_, *frame_);
     frame_->queue().setWakeUp([this] {
         // Posted from any thread: the drain runs later on the GUI thread.
-        QMetaObject::invokeMethod(this, [this] { drainMessages(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { drainEvents(); }, Qt::QueuedConnection);
     });
     frame_->onChanged = [this] { renderFrame(); };
     frame_->onSelectLastRow = [this] { selectLastRow(); };
@@ -124,9 +124,9 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     // the score window, and the multiplier window unless the change says otherwise.
     observerId_ = doc_->addObserver([this](int hint) {
         updateTitle();
-        frame_->postMessage(UM_SCORE_REFRESH, 0, 0);
+        frame_->post(RefreshScore{});
         if (hint == 0)
-            frame_->postMessage(UM_MULTI_REFRESH, 0, 0);
+            frame_->post(RefreshMultipliers{});
     });
     resize(900, 600);
     renderFrame();
@@ -348,9 +348,9 @@ void MainWindow::deleteDuplicateRecords()
     selection->select(rows, QItemSelectionModel::Select);
 }
 
-void MainWindow::drainMessages()
+void MainWindow::drainEvents()
 {
-    frame_->processMessages();
+    frame_->processEvents();
     renderFrame();
 }
 
@@ -466,7 +466,7 @@ void MainWindow::showEvent(QShowEvent* event)
     // The first showing of the log runs the contest start-up.
     if (!contestReadyPosted_) {
         contestReadyPosted_ = true;
-        frame_->postMessage(UM_CONTEST_READY, 0, 0);
+        frame_->post(ContestReady{});
     }
 }
 

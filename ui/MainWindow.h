@@ -1,7 +1,7 @@
 #pragma once
 // The program's main window: an MDI area holding the log window, the menus, the
 // message-memory bar and the status bar. It hosts the main frame hub, drains its
-// message queue on the GUI thread and draws the assistant windows.
+// event queue on the GUI thread and draws the assistant windows.
 #include "document/RecentFiles.h"
 #include "platform/AppPaths.h"
 
@@ -55,8 +55,8 @@ public:
     void restorePlacement();
     // Brings the console up with the keyboard in its callsign field.
     void focusConsole();
-    // Handles every message waiting in the frame's queue and redraws.
-    void drainMessages();
+    // Handles every event waiting in the frame's queue and redraws.
+    void drainEvents();
     // Ends the program without questions (logout, shutdown, a signal): the log
     // is saved when modified, the settings written, the windows closed.
     void endSession();

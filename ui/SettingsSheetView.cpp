@@ -15,7 +15,7 @@
 
 namespace hanto::ui {
 
-SettingsSheetView::SettingsSheetView(Host& host, Settings& settings, MessageSink& frame,
+SettingsSheetView::SettingsSheetView(Host& host, Settings& settings, EventSink& frame,
                                      AppPaths paths, QWidget* parent)
     : QWidget(parent, Qt::Window),
       sheet_(std::make_unique<CHntPropertySheet>(host, settings, frame, std::move(paths)))

@@ -15,7 +15,7 @@ class QTabWidget;
 namespace hanto {
 class CHntPropertySheet;
 class Host;
-class MessageSink;
+class EventSink;
 class Settings;
 }
 
@@ -26,7 +26,7 @@ class SettingsPageView;
 class SettingsSheetView : public QWidget {
     Q_OBJECT
 public:
-    SettingsSheetView(Host& host, Settings& settings, MessageSink& frame, AppPaths paths,
+    SettingsSheetView(Host& host, Settings& settings, EventSink& frame, AppPaths paths,
                       QWidget* parent = nullptr);
     ~SettingsSheetView() override;
 

@@ -9,7 +9,7 @@
 
 namespace hanto {
 
-KeyingBoard::KeyingBoard(MessageSink& frame, Settings& settings) : frame_(frame), settings_(settings) {}
+KeyingBoard::KeyingBoard(EventSink& frame, Settings& settings) : frame_(frame), settings_(settings) {}
 
 int KeyingBoard::speed() const
 {
@@ -61,7 +61,7 @@ void KeyingBoard::typed(char c)
         return;
     if (keyer_ && keyer_->beaconRemaining() > 0) {
         keyer_->endBeacon();
-        frame_.postMessage(UM_SEND_CW, 0, kDialogKeying);
+        frame_.post(BeaconEnded{});
     }
     show(std::string(1, c));
     ++typedPending_;
@@ -92,7 +92,7 @@ void KeyingBoard::setSpeed(int wpm)
     if (!keys::CwWpm.accepts(wpm) || !keyer_)
         return;
     keyer_->setSpeed(wpm);
-    frame_.postMessage(UM_CW_SPEED, wpm, 3);
+    frame_.post(RigKeyerSpeed{wpm});
     changed();
 }
 
@@ -118,7 +118,7 @@ bool KeyingBoard::keyPress(const KeyEvent& key)
     if (key.alt) {
         if (key.letter != 'K')
             return false;
-        frame_.postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdCallsign);
+        frame_.post(FocusWindow{Window::Console, Control::Callsign});
         return true;
     }
     switch (key.letter) {

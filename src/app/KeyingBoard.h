@@ -6,7 +6,7 @@
 // the speed, paddle reverse, beacon repeats left and the USB keyer's version.
 // The keyer itself belongs to the program; the board drives it.
 #include "platform/KeyEvent.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 
 #include <functional>
 #include <string>
@@ -22,7 +22,7 @@ public:
     static constexpr std::size_t kFieldLimit = 255;
     static constexpr int kWindowNumber = 7;
 
-    KeyingBoard(MessageSink& frame, Settings& settings);
+    KeyingBoard(EventSink& frame, Settings& settings);
 
     void attach(Keyer* keyer) { keyer_ = keyer; changed(); }
     Keyer* keyer() const { return keyer_; }
@@ -68,7 +68,7 @@ public:
 private:
     void show(const std::string& text);
 
-    MessageSink& frame_;
+    EventSink& frame_;
     Settings& settings_;
     Keyer* keyer_ = nullptr;
     std::string text_;   // CP932

@@ -42,13 +42,13 @@ void CMainFrame::setDocument(CHantoDoc* doc)
 {
     if (doc_) {
         doc_->removeObserver(docObserver_);
-        doc_->setMessageSink(nullptr);
+        doc_->setEventSink(nullptr);
     }
     doc_ = doc;
     callsignIndex_.invalidate();
     if (!doc_)
         return;
-    doc_->setMessageSink(this);
+    doc_->setEventSink(this);
     // A change the views hear about from elsewhere (a log opened or closed, an
     // edit) may have replaced the worked-callsign table; the frame's own refreshes
     // after a QSO only add to it, which the index notices by itself.
@@ -84,45 +84,25 @@ void CMainFrame::sendToNetwork(const std::string& line)
         net_->send(line);
 }
 
-// ---- messages ------------------------------------------------------------------
+// ---- events --------------------------------------------------------------------
 
-std::intptr_t CMainFrame::sendMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam)
+void CMainFrame::post(Event event) { queue_.post(std::move(event)); }
+
+void CMainFrame::send(const Event& event) { dispatch(event); }
+
+void CMainFrame::dispatch(const Event& event)
 {
-    Message m;
-    m.id = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    return dispatch(m);
+    std::visit([this](const auto& e) { handle(e); }, event);
 }
 
-void CMainFrame::postMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam)
-{
-    Message m;
-    m.id = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    queue_.post(std::move(m));
-}
-
-std::intptr_t CMainFrame::sendTextMessage(const Message& message) { return dispatch(message); }
-
-void CMainFrame::postTextMessage(Message message) { queue_.post(std::move(message)); }
-
-void CMainFrame::postTask(std::function<void()> task)
-{
-    Message m;
-    m.task = std::move(task);
-    queue_.post(std::move(m));
-}
-
-std::size_t CMainFrame::processMessages(std::size_t limit)
+std::size_t CMainFrame::processEvents(std::size_t limit)
 {
     std::size_t handled = 0;
     while (handled < limit) {
-        auto m = queue_.tryPop();
-        if (!m)
+        auto e = queue_.tryPop();
+        if (!e)
             break;
-        dispatch(*m);
+        dispatch(*e);
         ++handled;
     }
     if (handled > 0)
@@ -130,69 +110,21 @@ std::size_t CMainFrame::processMessages(std::size_t limit)
     return handled;
 }
 
-const std::map<unsigned, CMainFrame::Handler>& CMainFrame::handlers()
+void CMainFrame::handle(const GuiTask& e)
 {
-    static const std::map<unsigned, Handler> table = {
-        {UM_FOCUS_CONSOLE, &CMainFrame::onFocusConsole},
-        {UM_LOG_QSO, &CMainFrame::onLogQso},
-        {UM_CONSOLE_COMMAND, &CMainFrame::onConsoleCommand},
-        {UM_CALL_CHANGED, &CMainFrame::onCallChanged},
-        {UM_NUMBER_CHANGED, &CMainFrame::onNumberChanged},
-        {UM_NET_STATE, &CMainFrame::onNetState},
-        {UM_FOCUS_WINDOW, &CMainFrame::onFocusWindow},
-        {UM_CONTEST_READY, &CMainFrame::onContestReady},
-        {UM_SEND_CW, &CMainFrame::onSendCw},
-        {UM_MULTI_SELECTED, &CMainFrame::onMultiSelected},
-        {UM_MULTI_REFRESH, &CMainFrame::onMultiRefresh},
-        {UM_CHKMULTI_NOTIFY, &CMainFrame::onChkMultiNotify},
-        {UM_SCORE_REFRESH, &CMainFrame::onScoreRefresh},
-        {UM_BAND_CHANGED, &CMainFrame::onBandChanged},
-        {UM_MODE_CHANGED, &CMainFrame::onModeChanged},
-        {UM_FREQUENCY, &CMainFrame::onFrequency},
-        {UM_SPOT_TO_BANDMAP, &CMainFrame::onSpotToBandMap},
-        {UM_PTT, &CMainFrame::onPtt},
-        {UM_NET_CHAT, &CMainFrame::onNetChat},
-        {UM_NET_LINE, &CMainFrame::onNetLine},
-        {UM_SET_CONSOLE_TEXT, &CMainFrame::onSetConsoleText},
-        {UM_LOG_EDITED, &CMainFrame::onLogEdited},
-        {UM_SETTINGS_CHANGED, &CMainFrame::onSettingsChanged},
-        {UM_STATUS_TEXT, &CMainFrame::onStatusText},
-        {UM_RELAY, &CMainFrame::onRelay},
-        {UM_CW_SPEED, &CMainFrame::onCwSpeed},
-        {UM_HELP, &CMainFrame::onHelp},
-    };
-    return table;
-}
-
-std::intptr_t CMainFrame::dispatch(const Message& message)
-{
-    if (message.task) {
-        message.task();
-        return 0;
-    }
-    const auto& table = handlers();
-    auto it = table.find(message.id);
-    if (it == table.end())
-        return 0;
-    return (this->*(it->second))(message);
+    if (e.run)
+        e.run();
 }
 
 // ---- small handlers ------------------------------------------------------------
 
-std::intptr_t CMainFrame::onChkMultiNotify(const Message&) { return 0; }
-
-std::intptr_t CMainFrame::onScoreRefresh(const Message&)
+void CMainFrame::handle(const RefreshScore&)
 {
     if (doc_)
         score_.refresh(doc_->tally);
-    return 0;
 }
 
-std::intptr_t CMainFrame::onMultiRefresh(const Message&)
-{
-    refreshMultipliers();
-    return 0;
-}
+void CMainFrame::handle(const RefreshMultipliers&) { refreshMultipliers(); }
 
 void CMainFrame::refreshMultipliers()
 {
@@ -206,14 +138,14 @@ void CMainFrame::refreshMultipliers()
         changed();
 }
 
-std::intptr_t CMainFrame::onMultiSelected(const Message&)
+void CMainFrame::handle(const MultiplierSelected& e)
 {
     if (!doc_)
-        return 0;
+        return;
     const Tally& tally = doc_->tally;
-    const MultiplierEntry* entry = tally.multipliers.findEntry(multi_.selectedCode);
+    const MultiplierEntry* entry = tally.multipliers.findEntry(e.code);
     if (!entry)
-        return 0;
+        return;
     multi_.status = multi_.notWorkedBandsText(tally);
     std::string members;
     for (int b = 0; b < kBandCount; ++b) {
@@ -225,89 +157,72 @@ std::intptr_t CMainFrame::onMultiSelected(const Message&)
     if (!members.empty())
         popup_.open("QSY要求 " + text::fromCp932(entry->code), members, 60);
     changed();
-    return 0;
 }
 
-std::intptr_t CMainFrame::onFrequency(const Message& m)
-{
-    frequencyText_ = hanto::frequencyText(m.lParam);
-    return 0;
-}
+void CMainFrame::handle(const FrequencyFromRig& e) { frequencyText_ = hanto::frequencyText(e.hz); }
 
-std::intptr_t CMainFrame::onSpotToBandMap(const Message&)
+void CMainFrame::handle(const MarkOnBandMap& e)
 {
     if (rig_) {
         // Without a frequency from the rig nothing was added, and there is
         // nothing to tell the other stations.
-        std::string entry = bandMap_.addEntry(rig_->reading(), console_.callsign(), console_.receivedNumber());
+        std::string entry = bandMap_.addEntry(rig_->reading(), e.call, e.number);
         if (!entry.empty())
             sendToNetwork("M: " + std::to_string(console_.band()) + "\t" + entry);
     }
     console_.setFieldText(ConsoleField::Callsign, "");
     console_.setFieldText(ConsoleField::ReceivedNumber, "");
     console_.setFocus(ConsoleField::Callsign);
-    return 0;
 }
 
-std::intptr_t CMainFrame::onPtt(const Message& m)
+void CMainFrame::handle(const PttChanged& e)
 {
-    const bool on = m.wParam != 0;
-    if (m.lParam == 0 && keyer_)
-        keyer_->setPtt(on);
-    if (m.lParam != 0 && m.lParam != 1)
-        return 0;
+    // The voice memories switch the keyer's PTT line here; the CW keyer has
+    // switched its own.
+    if (e.origin == Origin::Voice && keyer_)
+        keyer_->setPtt(e.on);
     if (rig_ && !(rigPttNoCw_ && console_.mode() == kModeCw))
-        rig_->setPtt(on);
-    return 0;
+        rig_->setPtt(e.on);
 }
 
-std::intptr_t CMainFrame::onNetChat(const Message& m)
+void CMainFrame::handle(const NetChat& e)
 {
-    const std::string shown = text::fromCp932(m.text);
+    const std::string shown = text::fromCp932(e.text);
     console_.showStatus(shown, ConsoleWindow::kTimed);
-    if (m.lParam == 1)
+    if (e.urgent)
         popup_.open("緊急メッセージ", shown, 10);
     changed();
-    return 0;
 }
 
-std::intptr_t CMainFrame::onStatusText(const Message& m)
+void CMainFrame::handle(const StatusText& e)
 {
-    status_.pane0 = m.text;
+    status_.pane0 = e.text;
     changed();
-    return 0;
 }
 
-std::intptr_t CMainFrame::onRelay(const Message&)
+void CMainFrame::handle(const KeyerProgress&) { console_.relayTick(); }
+
+void CMainFrame::handle(const RigKeyerSpeed& e)
 {
-    console_.relayTick();
-    return 0;
+    if (rig_)
+        rig_->setKeyerSpeed(e.wpm);
 }
 
-std::intptr_t CMainFrame::onCwSpeed(const Message& m)
+void CMainFrame::handle(const CwSpeedStep& e)
 {
-    if (m.lParam == 3) {
-        if (rig_)
-            rig_->setKeyerSpeed(static_cast<int>(m.wParam));
-        return -1;
-    }
-    if (m.lParam < 0 || m.lParam > 2 || !keyer_)
-        return -1;
+    if (!keyer_)
+        return;
     const int current = keyer_->speed();
-    const int step = static_cast<int>(m.wParam);
-    int next = m.lParam == 0 ? current + step : m.lParam == 1 ? current - step : step;
+    int next = current + e.delta;
     if (next < 5 || next > 50)
         next = current;
     keyer_->setSpeed(next);
     keying_.changed();
-    return 0;
 }
 
-std::intptr_t CMainFrame::onHelp(const Message& m)
+void CMainFrame::handle(const HelpWanted& e)
 {
-    if (auto page = helpPageOfDialog(static_cast<int>(m.wParam)))
-        host_.openHelp((paths_.programFolder() / *page).string());
-    return 0;
+    host_.openHelp((paths_.programFolder() / helpPageOf(e.window)).string());
 }
 
 void CMainFrame::help() { host_.openHelp((paths_.manual() / "index.html").string()); }
@@ -322,72 +237,79 @@ void CMainFrame::keyPtt(bool on)
         rig_->setPtt(on);
 }
 
-std::intptr_t CMainFrame::onSendCw(const Message& m)
+void CMainFrame::stopCw()
 {
-    // The text travels in the message; the console's copy is only emptied.
+    // The console's copy of a pending text is emptied by every keyer event;
+    // the text itself travels in the event.
     console_.takePendingText();
-    const std::string& text = m.text;
-    auto keyRigFirst = [this] {
-        if (rig_ && keyer_ && keyer_->drivesPtt() && !rigPttNoCw_)
-            rig_->setPtt(true);
-    };
-    switch (m.lParam) {
-    case 0:
-    case 2:
-        if (!text.empty()) {
-            keyRigFirst();
-            keying_.send(text, m.lParam == 2);
-        } else {
-            if (rig_) {
-                rig_->setPtt(false);
-                rig_->clearKeyerText();
-            }
-            if (keyer_)
-                keyer_->stop();
-        }
-        break;
-    case 1:
-        keyRigFirst();
-        keying_.sendCharacter(static_cast<char>(m.wParam));
-        break;
-    case 147:
-        if (rig_) {
-            if (m.wParam == 0)
-                rig_->clearKeyerText();
-            else if (m.wParam == 1)
-                rig_->sendKeyerText(keying_.text());
-        }
-        break;
-    default: break;
+    if (rig_) {
+        rig_->setPtt(false);
+        rig_->clearKeyerText();
     }
-    return 0;
+    if (keyer_)
+        keyer_->stop();
 }
 
-std::intptr_t CMainFrame::onConsoleCommand(const Message&)
+void CMainFrame::handle(const StopCw&) { stopCw(); }
+
+void CMainFrame::handle(const SendCw& e)
 {
-    std::string command = console_.commandText();
+    if (e.text.empty()) {
+        stopCw();
+        return;
+    }
+    console_.takePendingText();
+    if (rig_ && keyer_ && keyer_->drivesPtt() && !rigPttNoCw_)
+        rig_->setPtt(true);
+    keying_.send(e.text, e.beacon);
+}
+
+void CMainFrame::handle(const SendCwCharacter& e)
+{
+    console_.takePendingText();
+    if (rig_ && keyer_ && keyer_->drivesPtt() && !rigPttNoCw_)
+        rig_->setPtt(true);
+    keying_.sendCharacter(e.c);
+}
+
+void CMainFrame::handle(const BeaconEnded&)
+{
+    console_.takePendingText();
+    if (rig_)
+        rig_->clearKeyerText();
+}
+
+void CMainFrame::handle(const BeaconRepeated&)
+{
+    console_.takePendingText();
+    if (rig_)
+        rig_->sendKeyerText(keying_.text());
+}
+
+void CMainFrame::handle(const ConsoleCommand& e)
+{
+    std::string command = e.text;
     if (!command.empty() && command.front() == ',')
         command.erase(0, 1);
     if (command.empty())
-        return 0;
+        return;
     const char first = command.front();
     if (first == 'W' || first == 'w') {
         const bool clear = command.size() > 1 && command[1] == 'C';
         std::string rest = command.substr(clear ? 2 : 1);
         sendToNetwork((clear ? "WC: " : "W: ") + std::to_string(console_.band()) + "," + rest);
-        return 0;
+        return;
     }
     if (command == "PTT") {
         keyPtt(!pttState_);
-        return 0;
+        return;
     }
     if (command == "PTT0" || command == "PTT1") {
         keyPtt(command == "PTT1");
-        return 0;
+        return;
     }
     if (rig_)
         rig_->consoleCommand(command);
-    return 0;
 }
 
 std::string CMainFrame::idlePrompt() const

@@ -1,6 +1,6 @@
 #pragma once
 // CMainFrame: the hub every window, thread and the network talk to. It owns the
-// assistant windows' models, applies each posted or sent UM_ message (log a QSO,
+// assistant windows' models, handles each posted or sent event (log a QSO,
 // refresh the lists, key the transmitter, send a line to the network) and runs
 // the frame's timers. It is a plain object; the Qt main window draws its state
 // and forwards menu commands and window events to it.
@@ -8,9 +8,10 @@
 #include "platform/AssistantWindows.h"
 #include "platform/Host.h"
 #include "platform/KeyEvent.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
+#include "platform/EventQueue.h"
+#include "platform/Events.h"
 #include "platform/PopupNotice.h"
+#include "platform/SettingsGroup.h"
 #include "platform/SystemLog.h"
 #include "app/KeyingBoard.h"
 #include "console/ConsoleWindow.h"
@@ -47,7 +48,7 @@ struct MainStatusBar {
     bool timeOnly = false;
 };
 
-class CMainFrame : public MessageSink, public TimerClient {
+class CMainFrame : public EventSink, public TimerClient {
 public:
     // Timer ids of the frame.
     enum TimerId {
@@ -85,17 +86,13 @@ public:
     }
     void attachVoice(VoicePlayer* voice);
 
-    // ---- messages -----------------------------------------------------------
-    std::intptr_t sendMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override;
-    void postMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override;
-    std::intptr_t sendTextMessage(const Message& message) override;
-    void postTextMessage(Message message) override;
-    void postTask(std::function<void()> task) override;
-    // Handles queued messages on the GUI thread, at most `limit`; returns how
-    // many were handled. Messages posted while handling are handled too.
-    std::size_t processMessages(std::size_t limit = static_cast<std::size_t>(-1));
-    MessageQueue& queue() { return queue_; }
-    std::intptr_t dispatch(const Message& message);
+    // ---- events ---------------------------------------------------------------
+    void post(Event event) override;
+    void send(const Event& event) override;
+    // Handles queued events on the GUI thread, at most `limit`; returns how
+    // many were handled. Events posted while handling are handled too.
+    std::size_t processEvents(std::size_t limit = static_cast<std::size_t>(-1));
+    EventQueue& queue() { return queue_; }
 
     void onTimer(int timerId) override;
 
@@ -182,36 +179,50 @@ public:
     std::function<bool()> frameHasFocus;      // the main frame itself has the focus
 
 private:
-    using Handler = std::intptr_t (CMainFrame::*)(const Message&);
-    static const std::map<unsigned, Handler>& handlers();
-
-    std::intptr_t onFocusConsole(const Message& m);
-    std::intptr_t onLogQso(const Message& m);
-    std::intptr_t onConsoleCommand(const Message& m);
-    std::intptr_t onCallChanged(const Message& m);
-    std::intptr_t onNumberChanged(const Message& m);
-    std::intptr_t onNetState(const Message& m);
-    std::intptr_t onFocusWindow(const Message& m);
-    std::intptr_t onContestReady(const Message& m);
-    std::intptr_t onSendCw(const Message& m);
-    std::intptr_t onMultiSelected(const Message& m);
-    std::intptr_t onMultiRefresh(const Message& m);
-    std::intptr_t onChkMultiNotify(const Message& m);
-    std::intptr_t onScoreRefresh(const Message& m);
-    std::intptr_t onBandChanged(const Message& m);
-    std::intptr_t onModeChanged(const Message& m);
-    std::intptr_t onFrequency(const Message& m);
-    std::intptr_t onSpotToBandMap(const Message& m);
-    std::intptr_t onPtt(const Message& m);
-    std::intptr_t onNetChat(const Message& m);
-    std::intptr_t onNetLine(const Message& m);
-    std::intptr_t onSetConsoleText(const Message& m);
-    std::intptr_t onLogEdited(const Message& m);
-    std::intptr_t onSettingsChanged(const Message& m);
-    std::intptr_t onStatusText(const Message& m);
-    std::intptr_t onRelay(const Message& m);
-    std::intptr_t onCwSpeed(const Message& m);
-    std::intptr_t onHelp(const Message& m);
+    // One handler per event; std::visit picks it, so an event without one
+    // does not compile.
+    void handle(const QsoCommitted& e);
+    void handle(const ConsoleCommand& e);
+    void handle(const CallChanged& e);
+    void handle(const RecallNumber& e);
+    void handle(const NumberChanged& e);
+    void handle(const BandFromConsole& e);
+    void handle(const ModeFromConsole& e);
+    void handle(const MarkOnBandMap& e);
+    void handle(const SendCw& e);
+    void handle(const StopCw& e);
+    void handle(const SendCwCharacter& e);
+    void handle(const CwSpeedStep& e);
+    void handle(const BeaconEnded& e);
+    void handle(const BeaconRepeated& e);
+    void handle(const RigKeyerSpeed& e);
+    void handle(const KeyerProgress& e);
+    void handle(const PttChanged& e);
+    void handle(const BandFromRig& e);
+    void handle(const ModeFromRig& e);
+    void handle(const FrequencyFromRig& e);
+    void handle(const FillConsoleField& e);
+    void handle(const FocusWindow& e);
+    void handle(const ReturnToConsole& e);
+    void handle(const HelpWanted& e);
+    void handle(const MultiplierSelected& e);
+    void handle(const RefreshMultipliers& e);
+    void handle(const RefreshScore& e);
+    void handle(const StatusText& e);
+    void handle(const QsoLocked& e);
+    void handle(const LogEdited& e);
+    void handle(const QsoDeleted& e);
+    void handle(const ContestReady& e);
+    void handle(const SettingsApplied& e);
+    void handle(const MemoriesFollowMode& e);
+    void handle(const SettingsSheetClosed& e);
+    void handle(const ServerHeard& e);
+    void handle(const ConnectionLost& e);
+    void handle(const LogRequested& e);
+    void handle(const NetLine& e);
+    void handle(const NetChat& e);
+    void handle(const GuiTask& e);
+    void dispatch(const Event& event);
 
     // The QSO pipeline and its parts.
     std::unique_ptr<CQso> qsoFromConsole(bool& dupe);
@@ -220,6 +231,12 @@ private:
     void refreshMultipliers();
     // Runs the dupe check for the console's callsign on the console's band.
     void recheckCallsign();
+    // The keys of Hanto.ini a settings page or the console wrote, read again.
+    void reread(SettingsGroup group);
+    // A band change from either side: the lists and the dupe verdict follow.
+    void bandChanged(int band);
+    // The keyer and the rig's keyer stop; the console's pending text goes.
+    void stopCw();
     void sendToNetwork(const std::string& line);
     void writeSystemLog(const std::string& text);
     void refreshViews();
@@ -230,7 +247,7 @@ private:
     void applyNetworkLock(const std::string& line);
     void applyNetworkDelete(const std::string& line);
     void applyWanted(const std::vector<std::string>& words, bool wanted);
-    void applySpot(const std::vector<std::string>& words, const std::string& text);
+    void applySpot(const std::string& record);
     CQso* findImageRecord(const CQso& image);
 
     // Timers.
@@ -268,7 +285,7 @@ private:
     NetworkLink* net_ = nullptr;
     NetworkServer* server_ = nullptr;
 
-    MessageQueue queue_;
+    EventQueue queue_;
     SystemLog systemLog_;
 
     ConsoleWindow console_;
@@ -311,7 +328,6 @@ private:
     int keepAliveTicks_ = 0;
     int reconnectCountdown_ = kReconnectCountdown;
     bool pttState_ = false;
-    std::string editBeforeImage_;
     std::string netBeforeImage_;
     std::deque<LogTransfer> transfers_;
 };

@@ -27,16 +27,6 @@ constexpr int kVersion[4] = {0, 1, 0, 0};
 constexpr std::string_view kLockSuffix = " [LOCK]";
 constexpr const char* kStatusError = "Error(status) 原因不明エラー";
 
-std::string withoutLineEnds(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n')
-            out += c;
-    return out;
-}
-
 std::string withoutLock(std::string line)
 {
     if (line.ends_with(kLockSuffix))
@@ -44,17 +34,15 @@ std::string withoutLock(std::string line)
     return line;
 }
 
-// Removes a QSO without telling the frame: a delete that came from the network
-// must not be sent back to it.
-void removeQuietly(CHantoDoc& doc, const CQso* q, MessageSink* frame)
+// Removes a QSO that another station deleted; the event it raises says it came
+// from the network, so it is not sent back.
+void removeFromNetwork(CHantoDoc& doc, const CQso* q)
 {
     const auto& list = doc.qsos();
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() != q)
             continue;
-        doc.setMessageSink(nullptr);
-        doc.deleteQso(i);
-        doc.setMessageSink(frame);
+        doc.deleteQso(i, Origin::Network);
         return;
     }
 }
@@ -63,36 +51,26 @@ void removeQuietly(CHantoDoc& doc, const CQso* q, MessageSink* frame)
 
 // ---- network lines ----------------------------------------------------------------
 
-std::intptr_t CMainFrame::onNetLine(const Message& m)
+void CMainFrame::handle(const NetLine& e)
 {
-    const std::string& text = m.text;
-    const std::vector<std::string> words = text::splitWords(text);
-    if (words.size() < 2 || words[0] == "i" || words[1] == "I:" || !doc_)
-        return 0;
-    const std::string& command = words[1];
-    auto qsoLine = [&text, &command]() {
-        std::size_t at = text.find(command + " ");
-        return at == std::string::npos ? std::string()
-                                       : withoutLineEnds(std::string_view(text).substr(at + command.size() + 1));
-    };
-    if (command == "Q:") {
-        applyNetworkQso(qsoLine());
-    } else if (command == "B:") {
-        netBeforeImage_ = withoutLock(qsoLine());
+    if (!doc_)
+        return;
+    switch (e.kind) {
+    case NetKind::Qso: applyNetworkQso(e.record); break;
+    case NetKind::BeforeImage:
+        netBeforeImage_ = withoutLock(e.record);
         writeSystemLog("BN: " + netBeforeImage_);
-    } else if (command == "A:") {
-        applyNetworkAfterImage(withoutLock(qsoLine()));
-    } else if (command == "L:") {
-        applyNetworkLock(qsoLine());
-    } else if (command == "D:") {
-        applyNetworkDelete(qsoLine());
-    } else if (command == "W:" || command == "WC:") {
-        applyWanted(words, command == "W:");
-    } else if (command == "M:") {
-        applySpot(words, text);
+        break;
+    case NetKind::AfterImage: applyNetworkAfterImage(withoutLock(e.record)); break;
+    case NetKind::Lock: applyNetworkLock(e.record); break;
+    case NetKind::Delete: applyNetworkDelete(e.record); break;
+    case NetKind::Wanted:
+    case NetKind::WantedCleared:
+        applyWanted(text::splitWords(e.record), e.kind == NetKind::Wanted);
+        break;
+    case NetKind::Spot: applySpot(e.record); break;
     }
     changed();
-    return 0;
 }
 
 void CMainFrame::applyNetworkQso(const std::string& line)
@@ -159,20 +137,20 @@ void CMainFrame::applyNetworkLock(const std::string& line)
 void CMainFrame::applyNetworkDelete(const std::string& line)
 {
     if (CQso* q = findImageRecord(CQso::fromLine(line))) {
-        removeQuietly(*doc_, q, this);
+        removeFromNetwork(*doc_, q);
         refreshViews();
         score_.refresh(doc_->tally);
         refreshMultipliers();
     }
 }
 
-// "W: 3,101-105": the third word is the band, a comma and a list of multipliers;
+// "W: 3,101-105": the first word is the band, a comma and a list of multipliers;
 // "a-b" names the range from a to b in the table's order.
 void CMainFrame::applyWanted(const std::vector<std::string>& words, bool wanted)
 {
-    if (words.size() < 3)
+    if (words.empty())
         return;
-    const std::string& spec = words[2];
+    const std::string& spec = words[0];
     std::size_t comma = spec.find(',');
     if (comma == std::string::npos)
         return;
@@ -225,37 +203,31 @@ void CMainFrame::applyWanted(const std::vector<std::string>& words, bool wanted)
     refreshMultipliers();
 }
 
-void CMainFrame::applySpot(const std::vector<std::string>& words, const std::string& text)
+// "M: 3<TAB>entry": the band, a tab and the band-map entry, all one word.
+void CMainFrame::applySpot(const std::string& record)
 {
-    if (words.size() != 3 || !currentBandOnly_ || !rig_)
+    const std::vector<std::string> words = text::splitWords(record);
+    if (words.size() != 1 || !currentBandOnly_ || !rig_)
         return;
-    if (std::atoi(words[2].c_str()) != console_.band())
+    if (std::atoi(words[0].c_str()) != console_.band())
         return;
-    std::size_t tab = text.find('\t');
+    const std::size_t tab = record.find('\t');
     if (tab == std::string::npos)
         return;
-    // The line's own end (CR LF) is not part of the entry.
-    std::string entry = text.substr(tab + 1);
-    while (!entry.empty() && (entry.back() == '\r' || entry.back() == '\n'))
-        entry.pop_back();
-    bandMap_.addEntryLine(entry);
+    bandMap_.addEntryLine(record.substr(tab + 1));
 }
 
 // ---- connection state ----------------------------------------------------------------
 
-std::intptr_t CMainFrame::onNetState(const Message& m)
+void CMainFrame::handle(const ConnectionLost&) { connectionLost(); }
+
+void CMainFrame::handle(const LogRequested& e)
 {
-    switch (m.wParam) {
-    case 0: connectionLost(); break;
-    case 1:
-        if (doc_ && net_)
-            startTransfer(LogTransfer{static_cast<int>(m.lParam), 0, 0, 0});
-        break;
-    case 2: noAnswerMark_ = false; break;
-    default: break;
-    }
-    return 0;
+    if (doc_ && net_)
+        startTransfer(LogTransfer{e.user, 0, 0, 0});
 }
+
+void CMainFrame::handle(const ServerHeard&) { noAnswerMark_ = false; }
 
 void CMainFrame::connectionLost()
 {

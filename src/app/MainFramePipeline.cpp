@@ -3,6 +3,7 @@
 // the contest start-up and the settings groups.
 #include "app/MainFrame.h"
 
+#include "platform/FrequencyText.h"
 #include "platform/JapanTime.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
@@ -22,9 +23,6 @@
 #include <ctime>
 
 namespace hanto {
-namespace {
-
-} // namespace
 
 std::unique_ptr<CQso> CMainFrame::qsoFromConsole(bool& dupe)
 {
@@ -45,10 +43,10 @@ std::unique_ptr<CQso> CMainFrame::qsoFromConsole(bool& dupe)
     return q;
 }
 
-std::intptr_t CMainFrame::onLogQso(const Message&)
+void CMainFrame::handle(const QsoCommitted&)
 {
     if (!doc_)
-        return 0;
+        return;
     // A band change may still be on its way from the key-up or the rig; the
     // verdict is taken for the band the QSO is logged on.
     recheckCallsign();
@@ -60,7 +58,7 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
     if (findExistingQso(doc_->tally, *q)) {
         host_.messageBox(kExistingQso, Buttons::Ok, Icon::Warning);
         changed();
-        return 0;
+        return;
     }
     const std::size_t stationsBefore = doc_->tally.callsigns.size();
     CQso& added = doc_->appendQso(std::move(q));
@@ -78,7 +76,6 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
         onSelectLastRow();
     console_.setDupe(false);
     changed();
-    return 0;
 }
 
 // A QSO with a new station grew the worked-callsign table by one entry: the
@@ -92,29 +89,31 @@ void CMainFrame::noteNewStation(std::size_t stationsBefore, const CQso& added)
         callsignIndex_.noteAdded(table, *entry);
 }
 
-std::intptr_t CMainFrame::onCallChanged(const Message& m)
+void CMainFrame::handle(const CallChanged& e)
 {
-    const std::string call = console_.callsign();
     // Typing stops the keyer, but not while the callsign itself is going out
-    // character by character as it is typed.
-    if (m.lParam != 0 && !console_.typeAheadArmed() && keyer_ && keyer_->isSending()) {
+    // character by character as it is typed, nor while the CQ repeat is to go on.
+    if (!e.keepSending && !console_.typeAheadArmed() && keyer_ && keyer_->isSending()) {
         if (rig_)
             rig_->clearKeyerText();
         keyer_->stop();
     }
-    if (!doc_ || call.size() < 2)
-        return 0;
-    const Tally& tally = doc_->tally;
-    if (m.lParam == 2) {
-        const CQso* previous = lookupPrevious(tally, callsignIndex_, call);
-        if (previous && console_.receivedNumber().empty() && !previous->receivedNumber.empty())
-            console_.setFieldText(ConsoleField::ReceivedNumber, previous->receivedNumber);
-        return 0;
-    }
-    refreshPartial(tally, callsignIndex_, call, partial_, superCheck_);
+    // A callsign changed again since this was posted: a later event brings
+    // the text that stands now.
+    if (!doc_ || e.call.size() < 2 || e.call != console_.callsign())
+        return;
+    refreshPartial(doc_->tally, callsignIndex_, e.call, partial_, superCheck_);
     recheckCallsign();
     changed();
-    return 0;
+}
+
+void CMainFrame::handle(const RecallNumber& e)
+{
+    if (!doc_ || e.call.size() < 2 || e.call != console_.callsign())
+        return;
+    const CQso* previous = lookupPrevious(doc_->tally, callsignIndex_, e.call);
+    if (previous && console_.receivedNumber().empty() && !previous->receivedNumber.empty())
+        console_.setFieldText(ConsoleField::ReceivedNumber, previous->receivedNumber);
 }
 
 void CMainFrame::recheckCallsign()
@@ -131,11 +130,11 @@ void CMainFrame::recheckCallsign()
     console_.setDupe(!dupe.empty());
 }
 
-std::intptr_t CMainFrame::onNumberChanged(const Message&)
+void CMainFrame::handle(const NumberChanged& e)
 {
     if (!doc_)
-        return 0;
-    const std::string number = console_.receivedNumber();
+        return;
+    const std::string& number = e.number;
     const Tally& tally = doc_->tally;
     multi_.numberChanged(number, this);
     const MultiplierEntry* matched = nullptr;
@@ -147,58 +146,53 @@ std::intptr_t CMainFrame::onNumberChanged(const Message&)
         listMultiplierQsos(tally, matched->code, partial_);
     }
     changed();
-    return 0;
 }
 
-std::intptr_t CMainFrame::onSetConsoleText(const Message& m)
+void CMainFrame::handle(const FillConsoleField& e)
 {
-    const ConsoleField field = fieldOfControl(static_cast<int>(m.wParam));
+    const ConsoleField field = fieldOfControl(e.field);
     if (field == ConsoleField::None)
-        return 0;
-    console_.setFieldText(field, m.text);
+        return;
+    console_.setFieldText(field, e.text);
     // A number that is a known multiplier plus more (a power letter): the extra
     // character is selected so the operator can type over it.
-    if (field == ConsoleField::ReceivedNumber && doc_ && !m.text.empty()) {
+    if (field == ConsoleField::ReceivedNumber && doc_ && !e.text.empty()) {
         const auto& table = doc_->tally.multipliers;
-        const MultiplierEntry* e = table.findEntry(multiplierOf(m.text));
-        if (!e)
-            e = table.findEntry(leadingDigits(m.text));
-        if (e && e->code < m.text) {
+        const MultiplierEntry* entry = table.findEntry(multiplierOf(e.text));
+        if (!entry)
+            entry = table.findEntry(leadingDigits(e.text));
+        if (entry && entry->code < e.text) {
             const std::size_t end = console_.receivedNumber().size();
             console_.select(ConsoleField::ReceivedNumber, end - 1, end);
         }
     }
     changed();
-    return 0;
 }
 
-std::intptr_t CMainFrame::onLogEdited(const Message& m)
+// An edit made here goes to the other stations and the system log; one that
+// came from the network is theirs already and goes nowhere.
+void CMainFrame::handle(const QsoLocked& e)
 {
-    const auto* q = reinterpret_cast<const CQso*>(m.wParam);
-    if (!q)
-        return 0;
-    const std::string line = q->toLine();
-    switch (m.lParam) {
-    case 0:
-        sendToNetwork("L: " + line);
-        editBeforeImage_ = line;
-        break;
-    case 1:
-    case -1: {
-        const std::string& before = m.lParam == 1 ? editBeforeImage_ : line;
-        sendToNetwork("B: " + before);
-        sendToNetwork("A: " + line);
-        writeSystemLog("B: " + before);
-        writeSystemLog("A: " + line);
-        break;
-    }
-    case 2:
-        sendToNetwork("D: " + line);
-        writeSystemLog("D: " + line);
-        break;
-    default: break;
-    }
-    return 0;
+    if (e.origin != Origin::Network)
+        sendToNetwork("L: " + e.record);
+}
+
+void CMainFrame::handle(const LogEdited& e)
+{
+    if (e.origin == Origin::Network)
+        return;
+    sendToNetwork("B: " + e.before);
+    sendToNetwork("A: " + e.after);
+    writeSystemLog("B: " + e.before);
+    writeSystemLog("A: " + e.after);
+}
+
+void CMainFrame::handle(const QsoDeleted& e)
+{
+    if (e.origin == Origin::Network)
+        return;
+    sendToNetwork("D: " + e.record);
+    writeSystemLog("D: " + e.record);
 }
 
 // ---- contest start-up and settings ----------------------------------------------
@@ -238,12 +232,12 @@ void CMainFrame::contestSettings()
     callsignIndex_.invalidate();
 }
 
-std::intptr_t CMainFrame::onContestReady(const Message& m)
+void CMainFrame::handle(const ContestReady& e)
 {
     contestSettings();
-    if (m.wParam == 1 || !doc_) {
+    if (e.settingsOnly || !doc_) {
         changed();
-        return 0;
+        return;
     }
     const std::string last = readText(settings_, keys::LastLog);
     const bool asked = last.find('.') != std::string::npos;
@@ -259,30 +253,60 @@ std::intptr_t CMainFrame::onContestReady(const Message& m)
     }
     // The question took the keyboard; it goes back where the operator logs.
     if (asked && windows_[kWindowConsole].visible)
-        postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdCallsign);
+        post(FocusWindow{Window::Console, Control::Callsign});
     if (readFlag(settings_, keys::NetworkAutoConnect))
         connectNetwork();
     console_.setOperators(loadOperatorList(paths_.dat() / "zlog.op"));
     console_.setNextSerial(static_cast<int>(doc_->count()) + 1);
     changed();
-    return 0;
 }
 
-std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
+void CMainFrame::handle(const SettingsSheetClosed&)
 {
     if (!logLoaded_)
-        return 0;
-    switch (m.wParam) {
-    case 0:
-        if (m.lParam == 0)
-            settingsOpen_ = false;
-        break;
-    case 1:
-        if (m.lParam == 2 && doc_) {
+        return;
+    settingsOpen_ = false;
+    changed();
+}
+
+void CMainFrame::handle(const SettingsApplied& e)
+{
+    if (!logLoaded_)
+        return;
+    switch (e.page) {
+    case SettingsSheetPage::Profile:
+    case SettingsSheetPage::Display:
+        // The profile is read again with the contest data it names.
+        if (doc_) {
             doc_->loadProfile();
             callsignIndex_.invalidate();
             contestSettings();
         }
+        reread(SettingsGroup::StationAndBandMap);
+        break;
+    case SettingsSheetPage::Messages: reread(SettingsGroup::MessagesAndCw); break;
+    case SettingsSheetPage::Interface:
+        reread(SettingsGroup::Keyer);
+        reread(SettingsGroup::RigAndConsoleKeys);
+        break;
+    case SettingsSheetPage::Other: reread(SettingsGroup::RigAndConsoleKeys); break;
+    case SettingsSheetPage::Category: reread(SettingsGroup::TransmitterAndContest); break;
+    }
+    changed();
+}
+
+void CMainFrame::handle(const MemoriesFollowMode&)
+{
+    if (!logLoaded_)
+        return;
+    reread(SettingsGroup::MessagesAndCw);
+    changed();
+}
+
+void CMainFrame::reread(SettingsGroup group)
+{
+    switch (group) {
+    case SettingsGroup::StationAndBandMap:
         bandMap_.setStayMinutes(readInt(settings_, keys::BandMapStay));
         currentBandOnly_ = readFlag(settings_, keys::BandMapCurrentBandOnly);
         console_.setMapEnabled(readFlag(settings_, keys::ConsoleMap));
@@ -294,13 +318,11 @@ std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
         }
         rebuildSentNumber();
         break;
-    case 3: {
-        if (m.lParam != 0) {
-            console_.reloadMemories();
-            if (keyer_)
-                keyer_->setSpeed(readInt(settings_, keys::CwWpm));
-            memoryBar_.layout(clientWidth);
-        }
+    case SettingsGroup::MessagesAndCw: {
+        console_.reloadMemories();
+        if (keyer_)
+            keyer_->setSpeed(readInt(settings_, keys::CwWpm));
+        memoryBar_.layout(clientWidth);
         memoryBar_.readCaptions(settings_, console_.mode(), console_.runModeCq());
         if (keyer_) {
             keyer_->setPaddleReverse(readFlag(settings_, keys::CwPaddleReverse));
@@ -311,17 +333,17 @@ std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
         }
         break;
     }
-    case 4:
+    case SettingsGroup::RigAndConsoleKeys:
         rigPttNoCw_ = readFlag(settings_, keys::RigPttNoCw);
         console_.setKeyMode(readInt(settings_, keys::ConsoleKeyMode));
         if (rig_)
             rig_->reloadSettings();
         break;
-    case 5:
+    case SettingsGroup::Keyer:
         if (keyer_)
             keyer_->reloadSettings();
         break;
-    case 6:
+    case SettingsGroup::TransmitterAndContest:
         console_.setTxNumber(readInt(settings_, keys::TxNumber));
         rebuildSentNumber();
         {
@@ -336,22 +358,29 @@ std::intptr_t CMainFrame::onSettingsChanged(const Message& m)
             console_.setContestName(name);
         }
         break;
-    default: break;
     }
-    changed();
-    return 0;
 }
 
-std::intptr_t CMainFrame::onBandChanged(const Message& m)
+void CMainFrame::handle(const BandFromRig& e)
 {
-    if (m.lParam < 0 || m.lParam > 16)
-        return 0;
-    const int band = static_cast<int>(m.lParam);
-    if (m.wParam == kDialogBandMap) {
-        console_.setBand(band);
-    } else if (rig_) {
-        rig_->setBand(band);
-    }
+    if (e.band < 0 || e.band > 16)
+        return;
+    frequencyText_ = hanto::frequencyText(e.hz);
+    console_.setBand(e.band);
+    bandChanged(e.band);
+}
+
+void CMainFrame::handle(const BandFromConsole& e)
+{
+    if (e.band < 0 || e.band > 16)
+        return;
+    if (rig_)
+        rig_->setBand(e.band);
+    bandChanged(e.band);
+}
+
+void CMainFrame::bandChanged(int band)
+{
     const int selected = multi_.selectedRow;
     const int top = multi_.topRow;
     refreshMultipliers();
@@ -363,18 +392,21 @@ std::intptr_t CMainFrame::onBandChanged(const Message& m)
     checkCall_.selectBand(band);
     checkMulti_.selectBand(band);
     changed();
-    return 0;
 }
 
-std::intptr_t CMainFrame::onModeChanged(const Message& m)
+void CMainFrame::handle(const ModeFromRig& e)
 {
-    if (m.wParam == kDialogBandMap)
-        console_.setMode(static_cast<int>(m.lParam));
-    else if (rig_)
-        rig_->setMode(console_.band(), static_cast<int>(m.lParam));
+    console_.setMode(e.mode);
     recheckCallsign();
     changed();
-    return 0;
+}
+
+void CMainFrame::handle(const ModeFromConsole& e)
+{
+    if (rig_)
+        rig_->setMode(console_.band(), e.mode);
+    recheckCallsign();
+    changed();
 }
 
 } // namespace hanto

@@ -125,35 +125,28 @@ void CMainFrame::toggleWindow(int number)
     showWindow(number, !windows_[static_cast<std::size_t>(number)].visible);
 }
 
-std::intptr_t CMainFrame::onFocusConsole(const Message&)
+void CMainFrame::handle(const ReturnToConsole&)
 {
     activeWindow_ = windows_[kWindowConsole].visible ? kWindowConsole : -1;
     activationRequested_ = activeWindow_ >= 0;
     changed();
-    return 0;
 }
 
-std::intptr_t CMainFrame::onFocusWindow(const Message& m)
+void CMainFrame::handle(const FocusWindow& e)
 {
-    int number = -1;
-    if (m.wParam >= 0 && m.wParam < kAssistantWindowCount)
-        number = static_cast<int>(m.wParam);
-    else if (m.wParam == kDialogConsole || m.wParam == kDialogKeying || m.wParam == kDialogNetwork ||
-             m.wParam == kDialogBandMap)
-        number = *windowNumberOfDialog(static_cast<int>(m.wParam));
-    if (number < 0)
-        return 0;
-    WindowState& w = windows_[static_cast<std::size_t>(number)];
+    const std::optional<int> number = numberOfWindow(e.window);
+    if (!number)
+        return;
+    WindowState& w = windows_[static_cast<std::size_t>(*number)];
     w.visible = true;
-    activeWindow_ = number;
+    activeWindow_ = *number;
     activationRequested_ = true;
-    if (m.wParam >= kAssistantWindowCount) {
-        w.focusControl = static_cast<int>(m.lParam);
-        if (number == kWindowConsole)
-            console_.setFocus(fieldOfControl(static_cast<int>(m.lParam)));
+    if (e.control != Control::None) {
+        w.focusControl = e.control;
+        if (e.window == Window::Console)
+            console_.setFocus(fieldOfControl(e.control));
     }
     changed();
-    return 0;
 }
 
 int CMainFrame::takeActivationRequest()
@@ -204,9 +197,9 @@ bool CMainFrame::assistantKey(int windowNumber, const KeyEvent& key)
 {
     if (windowNumber < 0 || windowNumber >= kAssistantWindowCount)
         return false;
-    const int dialogId = kAssistantWindows[static_cast<std::size_t>(windowNumber)].dialogId;
+    const Window window = *windowOfNumber(windowNumber);
     if (key.key == Key::Enter || key.key == Key::Escape) {
-        postMessage(UM_FOCUS_CONSOLE, dialogId, key.key == Key::Enter ? 1 : 2);
+        post(ReturnToConsole{window});
         return true;
     }
     if (!key.ctrl || key.alt)
@@ -215,12 +208,12 @@ bool CMainFrame::assistantKey(int windowNumber, const KeyEvent& key)
         const int target = key.letter - '0';
         if (target == windowNumber)
             showWindow(windowNumber, false);
-        else
-            postMessage(UM_FOCUS_WINDOW, target, 0);
+        else if (auto w = windowOfNumber(target))
+            post(FocusWindow{*w});
         return true;
     }
     if (key.is('H')) {
-        postMessage(UM_HELP, dialogId, 0);
+        post(HelpWanted{window});
         return true;
     }
     return false;

@@ -37,10 +37,8 @@ bool ConsoleWindow::commitFromCallsign()
         return false;
     }
     if (call.front() == ',' || call.back() == ';') {
-        if (call.size() > 1) {
-            commandText_ = call;
-            frame_.postMessage(UM_CONSOLE_COMMAND, 0, 0);
-        }
+        if (call.size() > 1)
+            postCommand(call);
         setFieldText(ConsoleField::Callsign, "");
         return true;
     }
@@ -117,7 +115,7 @@ void ConsoleWindow::refuse(const char* message, ConsoleField focusTo)
 
 void ConsoleWindow::logQso()
 {
-    frame_.sendMessage(UM_LOG_QSO, 0, 0);
+    frame_.send(QsoCommitted{});
     changed();
 }
 

@@ -29,15 +29,15 @@ bool ConsoleWindow::keyDown(const KeyEvent& e)
         return true;
     if (e.alt && !e.ctrl && !e.shift && focus_ == ConsoleField::Callsign) {
         if (e.is('K')) {
-            frame_.postMessage(UM_FOCUS_WINDOW, kDialogKeying, kIdKeyingInput);
+            frame_.post(FocusWindow{Window::Keying, Control::KeyingInput});
             return true;
         }
         if (e.is('Z')) {
-            frame_.postMessage(UM_FOCUS_WINDOW, kDialogNetwork, kIdNetworkInput);
+            frame_.post(FocusWindow{Window::Network, Control::NetworkInput});
             return true;
         }
         if (e.is('B')) {
-            frame_.postMessage(UM_FOCUS_WINDOW, kDialogBandMap, kIdBandMapList);
+            frame_.post(FocusWindow{Window::BandMap, Control::BandMapList});
             return true;
         }
     }
@@ -90,7 +90,7 @@ bool ConsoleWindow::handleCtrlKey(const KeyEvent& e)
                 window_->visible = false;
             changed();
         } else {
-            frame_.postMessage(UM_FOCUS_WINDOW, e.letter - '0', 0);
+            frame_.post(FocusWindow{*windowOfNumber(e.letter - '0')});
         }
         return true;
     }
@@ -104,10 +104,10 @@ bool ConsoleWindow::handleCtrlKey(const KeyEvent& e)
         }
     }
     switch (e.letter) {
-    case 'N': frame_.postMessage(UM_SPOT_TO_BANDMAP, 0, 0); return true;
-    case 'H': frame_.postMessage(UM_HELP, kDialogConsole, 0); return true;
+    case 'N': frame_.post(MarkOnBandMap{callsign_.text, number_.text}); return true;
+    case 'H': frame_.post(HelpWanted{Window::Console}); return true;
     case 'Z': startCqRepeat(false); return true;
-    case 'Q': case 'S': frame_.postMessage(UM_CW_SPEED, 1, e.letter == 'Q' ? 0 : 1); return true;
+    case 'Q': case 'S': frame_.post(CwSpeedStep{e.letter == 'Q' ? 1 : -1}); return true;
     case 'A': case 'T': case 'E':
         select(focus_, e.letter == 'E' ? field(focus_).text.size() : 0,
                e.letter == 'E' ? field(focus_).text.size() : 0);
@@ -176,8 +176,7 @@ bool ConsoleWindow::handlePlainKey(const KeyEvent& e)
     case Key::NoConvert:
         if (!inCall)
             return false;
-        commandText_ = ",PTT";
-        frame_.postMessage(UM_CONSOLE_COMMAND, 0, 0);
+        postCommand(",PTT");
         return true;
     default: break;
     }
@@ -193,7 +192,7 @@ bool ConsoleWindow::handleSpace()
     switch (focus_) {
     case ConsoleField::Callsign:
     case ConsoleField::ReceivedRst:
-        frame_.postMessage(UM_CALL_CHANGED, kIdCallsign, 2);
+        frame_.post(RecallNumber{callsign_.text});
         setFocus(ConsoleField::ReceivedNumber);
         return true;
     case ConsoleField::ReceivedNumber: {
@@ -240,8 +239,7 @@ bool ConsoleWindow::character(char c, bool fromKeyboard)
         // ";" ends a typed rig command ("KFA", "I0700", "VB") without ever
         // turning a callsign into one; otherwise it commits.
         if (inCall && isTypedRigCommand(callsign_.text)) {
-            commandText_ = callsign_.text;
-            frame_.postMessage(UM_CONSOLE_COMMAND, 0, 0);
+            postCommand(callsign_.text);
             setFieldText(ConsoleField::Callsign, "");
             return true;
         }
@@ -259,8 +257,7 @@ bool ConsoleWindow::character(char c, bool fromKeyboard)
     case '\\':
         if (!inCall)
             return false;
-        commandText_ = ",PTT";
-        frame_.postMessage(UM_CONSOLE_COMMAND, 0, 0);
+        postCommand(",PTT");
         return true;
     default: return false;
     }
@@ -279,9 +276,11 @@ void ConsoleWindow::keyUp(const KeyEvent& e)
     if (inOperatorOrMemo())
         return;
     if (b)
-        frame_.postMessage(UM_BAND_CHANGED, kDialogConsole, band_);
+        frame_.post(BandFromConsole{band_});
     if (m)
-        frame_.postMessage(UM_MODE_CHANGED, kDialogConsole, mode_);
+        frame_.post(ModeFromConsole{mode_});
 }
+
+void ConsoleWindow::postCommand(std::string text) { frame_.post(ConsoleCommand{std::move(text)}); }
 
 } // namespace hanto

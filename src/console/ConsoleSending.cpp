@@ -39,22 +39,12 @@ std::string ConsoleWindow::takePendingText()
     return text;
 }
 
-// The text travels in the message as well: a stop posted just before a new
+// The text travels in the event as well: a stop posted just before a new
 // memory must not pick up the new memory's text, nor the new memory the stop.
-void ConsoleWindow::postSendCw(std::string text, std::intptr_t wParam, std::intptr_t lParam)
-{
-    Message m;
-    m.id = UM_SEND_CW;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.text = std::move(text);
-    frame_.postTextMessage(std::move(m));
-}
-
 void ConsoleWindow::stopCw()
 {
     pendingText_.clear();
-    postSendCw("", 0, 0);
+    frame_.post(StopCw{});
 }
 
 void ConsoleWindow::stopRepeat()
@@ -115,12 +105,13 @@ void ConsoleWindow::sendMemory(int n, bool fromCommit)
         typeAheadWait_ = 2;
         remainingText_ = expanded.text;
         pendingText_.clear();
-        postSendCw("", static_cast<unsigned char>(callsign_.text.front()), 1);
+        frame_.post(SendCwCharacter{callsign_.text.front()});
     } else {
         typeAhead_ = 0;
         remainingText_.clear();
         pendingText_ = expanded.text;
-        postSendCw(expanded.text, 0, n == 0 ? 2 : 0);
+        // The CQ memory repeats as a beacon.
+        frame_.post(SendCw{expanded.text, n == 0});
     }
     changed();
 }
@@ -140,7 +131,7 @@ void ConsoleWindow::relayTick()
     if (typeAheadPos_ >= call.size()) {
         setFocus(ConsoleField::ReceivedNumber);
         pendingText_ = remainingText_;
-        postSendCw(remainingText_, 0, 0);
+        frame_.post(SendCw{remainingText_, false});
         typeAhead_ = 0;
         typeAheadPos_ = 1;
         typeAheadWait_ = 2;
@@ -151,7 +142,7 @@ void ConsoleWindow::relayTick()
         return;
     }
     pendingText_.clear();
-    postSendCw("", static_cast<unsigned char>(call[typeAheadPos_]), 1);
+    frame_.post(SendCwCharacter{call[typeAheadPos_]});
     typeAheadWait_ = 2;
     ++typeAheadPos_;
 }
@@ -182,15 +173,12 @@ void ConsoleWindow::playVoice(int n)
     std::ifstream probe(file, std::ios::binary);
     if (!probe) {
         voicePlaying_ = false;
-        Message m;
-        m.id = UM_STATUS_TEXT;
-        m.text = file.string() + " が見つかりません。";
-        frame_.postTextMessage(std::move(m));
+        frame_.post(StatusText{file.string() + " が見つかりません。"});
         return;
     }
     voicePlaying_ = true;
     if (voice_)
-        voice_->play(file, [this] { frame_.postTask([this] { voiceEnded(); }); });
+        voice_->play(file, [this] { frame_.post(GuiTask{[this] { voiceEnded(); }}); });
 }
 
 void ConsoleWindow::voiceEnded()

@@ -38,20 +38,24 @@ bool startsWithComma(const std::string& s) { return !s.empty() && s.front() == '
 
 } // namespace
 
-ConsoleField fieldOfControl(int controlId)
+ConsoleField fieldOfControl(Control control)
 {
-    switch (controlId) {
-    case kIdCallsign: return ConsoleField::Callsign;
-    case kIdNumber: return ConsoleField::ReceivedNumber;
-    case kIdOperatorCombo: return ConsoleField::Operator;
-    case kIdSentRst: return ConsoleField::SentRst;
-    case kIdReceivedRst: return ConsoleField::ReceivedRst;
-    case kIdMemo: return ConsoleField::Memo;
-    default: return ConsoleField::None;
+    switch (control) {
+    case Control::Callsign: return ConsoleField::Callsign;
+    case Control::ReceivedNumber: return ConsoleField::ReceivedNumber;
+    case Control::Operator: return ConsoleField::Operator;
+    case Control::SentRst: return ConsoleField::SentRst;
+    case Control::ReceivedRst: return ConsoleField::ReceivedRst;
+    case Control::Memo: return ConsoleField::Memo;
+    case Control::None:
+    case Control::KeyingInput:
+    case Control::NetworkInput:
+    case Control::BandMapList: return ConsoleField::None;
     }
+    return ConsoleField::None;
 }
 
-ConsoleWindow::ConsoleWindow(Host& host, Settings& settings, MessageSink& frame,
+ConsoleWindow::ConsoleWindow(Host& host, Settings& settings, EventSink& frame,
                              std::filesystem::path wavFolder)
     : host_(host), settings_(settings), frame_(frame), wavFolder_(std::move(wavFolder))
 {
@@ -246,7 +250,7 @@ void ConsoleWindow::callsignChanged()
         return;
     }
     const bool keepRepeat = repeating_ && continueWhileTyping_;
-    frame_.postMessage(UM_CALL_CHANGED, kIdCallsign, keepRepeat ? 0 : 1);
+    frame_.post(CallChanged{call, keepRepeat});
     callsignValid_ = call.find_first_not_of(kCallsignCharacters) == std::string::npos;
     if (!keepRepeat)
         stopRepeat();
@@ -266,7 +270,7 @@ void ConsoleWindow::numberChanged()
         numberValid_ = false;
         return;
     }
-    frame_.postMessage(UM_NUMBER_CHANGED, kIdNumber, 0);
+    frame_.post(NumberChanged{number_.text});
 }
 
 void ConsoleWindow::selectOperator(int index)
@@ -457,7 +461,7 @@ void ConsoleWindow::applyMode(int mode)
     if (leavingCw)
         stopCw();
     showStatus(modeText(mode_), 1);
-    frame_.postMessage(UM_SETTINGS_CHANGED, 3, 1);
+    frame_.post(MemoriesFollowMode{});
 }
 
 void ConsoleWindow::setMode(int mode)
@@ -512,7 +516,7 @@ void ConsoleWindow::toggleRunMode()
         stopCw();
         stopRepeat();
     }
-    frame_.postMessage(UM_SETTINGS_CHANGED, 3, 1);
+    frame_.post(MemoriesFollowMode{});
     restoreStatus();
 }
 
@@ -530,11 +534,11 @@ void ConsoleWindow::clickStatusPane(int pane, bool shift)
     switch (pane) {
     case 0:
         bandStep(!shift);
-        frame_.postMessage(UM_BAND_CHANGED, kDialogConsole, band_);
+        frame_.post(BandFromConsole{band_});
         break;
     case 1:
         modeStep(!shift);
-        frame_.postMessage(UM_MODE_CHANGED, kDialogConsole, mode_);
+        frame_.post(ModeFromConsole{mode_});
         break;
     case 2: powerStep(!shift); break;
     case 3: toggleRunMode(); break;

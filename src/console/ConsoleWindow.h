@@ -6,7 +6,7 @@
 // Field texts are CP932 bytes like the record they become; status and title
 // texts are UTF-8 for display.
 #include "platform/Host.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/KeyEvent.h"
 #include "contest/ContestRules.h"
 #include "console/ConsoleMap.h"
@@ -29,9 +29,8 @@ struct WindowState;
 
 enum class ConsoleField { None, Callsign, ReceivedRst, ReceivedNumber, Operator, Memo, SentRst };
 
-// Control ids of the fields that have none in the message table.
-enum : int { kIdSentRst = 1030, kIdReceivedRst = 1031, kIdMemo = 1032 };
-ConsoleField fieldOfControl(int controlId);
+// The console field an event names; None for the other windows' controls.
+ConsoleField fieldOfControl(Control control);
 
 struct EditField {
     std::string text;
@@ -66,7 +65,7 @@ public:
     static constexpr int kSimple = -1;      // simple pane until the next refresh
     static constexpr int kTimed = -2;       // simple pane for 5 seconds
 
-    ConsoleWindow(Host& host, Settings& settings, MessageSink& frame,
+    ConsoleWindow(Host& host, Settings& settings, EventSink& frame,
                   std::filesystem::path wavFolder);
     ~ConsoleWindow() override;
     ConsoleWindow(const ConsoleWindow&) = delete;
@@ -127,7 +126,6 @@ public:
     bool callsignValid() const { return callsignValid_; }
     bool numberValid() const { return numberValid_; }
     bool keyModeTab() const { return keyMode_ == 1; }
-    const std::string& commandText() const { return commandText_; }
     const std::string& myCallsign() const { return myCallsign_; }
     const std::string& sendTemplate() const { return rules_.sendTemplate(); }
     const ContestRules& rules() const { return rules_; }
@@ -177,12 +175,12 @@ public:
     void clearAfterLogging();
     // The CW banks and the cut table, again (the memories changed).
     void reloadMemories();
-    // UM_SEND_CW: hands over the pending CW text and empties it.
+    // The keyer took the pending CW text: it is handed over and emptied.
     std::string takePendingText();
 
     // ---- message memories (sending) -----------------------------------------
     void sendMemory(int n, bool fromCommit);
-    // UM_RELAY tick from the keyer: drives the type-ahead.
+    // The keyer's progress tick: drives the type-ahead.
     void relayTick();
     void startCqRepeat(bool continueWhileTyping);
     // Escape: stop sending, repeats and the type-ahead.
@@ -230,7 +228,8 @@ private:
     void setModeFlagsForBand();
     void stopCw();
     void stopRepeat();
-    void postSendCw(std::string text, std::intptr_t wParam, std::intptr_t lParam);
+    // A console command or a typed rig command goes to the main frame.
+    void postCommand(std::string text);
     void playVoice(int n);
     MemoryFields memoryFields() const;
     std::string bandPaneText() const;
@@ -245,7 +244,7 @@ private:
 
     Host& host_;
     Settings& settings_;
-    MessageSink& frame_;
+    EventSink& frame_;
     std::filesystem::path wavFolder_;
     WindowState* window_ = nullptr;
     VoicePlayer* voice_ = nullptr;
@@ -268,7 +267,6 @@ private:
     bool dupe_ = false;
     std::array<bool, kBandCount> bandEnabled_{};
     std::array<bool, kModeCount> modeEnabled_{};
-    std::string commandText_;
     std::vector<OperatorInfo> operators_;
     int nextSerial_ = 1;
 

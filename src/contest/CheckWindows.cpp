@@ -1,6 +1,6 @@
 #include "contest/CheckWindows.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "contest/CallsignIndex.h"
 #include "contest/Tally.h"
 #include "log/CQso.h"
@@ -64,16 +64,16 @@ void CheckWindow::updateStatus()
              std::to_string(rows.size());
 }
 
-void CheckCallsignWindow::doubleClicked(int row, MessageSink& frame) const
+void CheckCallsignWindow::doubleClicked(int row, EventSink& frame) const
 {
     if (row >= 0 && static_cast<std::size_t>(row) < values.size())
-        copyToConsole(values[static_cast<std::size_t>(row)], kIdCallsign, frame);
+        copyToConsole(values[static_cast<std::size_t>(row)], Control::Callsign, frame);
 }
 
-void CheckMultiplierWindow::doubleClicked(int row, MessageSink& frame) const
+void CheckMultiplierWindow::doubleClicked(int row, EventSink& frame) const
 {
     if (row >= 0 && static_cast<std::size_t>(row) < values.size())
-        copyToConsole(values[static_cast<std::size_t>(row)], kIdNumber, frame);
+        copyToConsole(values[static_cast<std::size_t>(row)], Control::ReceivedNumber, frame);
 }
 
 namespace {

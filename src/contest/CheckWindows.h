@@ -15,7 +15,7 @@ namespace hanto {
 
 class CallsignIndex;
 class CQso;
-class MessageSink;
+class EventSink;
 class Tally;
 
 class CheckWindow {
@@ -47,14 +47,14 @@ class CheckCallsignWindow : public CheckWindow {
 public:
     static constexpr const char* kTitle = "5) チェックコールサイン";
     CheckCallsignWindow() : CheckWindow(true) {}
-    void doubleClicked(int row, MessageSink& frame) const;
+    void doubleClicked(int row, EventSink& frame) const;
 };
 
 class CheckMultiplierWindow : public CheckWindow {
 public:
     static constexpr const char* kTitle = "6) チェックマルチプライヤ";
     CheckMultiplierWindow() : CheckWindow(false) {}
-    void doubleClicked(int row, MessageSink& frame) const;
+    void doubleClicked(int row, EventSink& frame) const;
 };
 
 // Rebuilds the check-callsign window for the typed callsign and returns the dupe

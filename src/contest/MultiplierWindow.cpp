@@ -1,6 +1,6 @@
 #include "contest/MultiplierWindow.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "contest/Tally.h"
 #include "text/Cp932.h"
 
@@ -73,15 +73,15 @@ bool MultiplierWindow::refresh(const Tally& tally, int currentBand, std::string_
     return mapChanged;
 }
 
-void MultiplierWindow::selectionChanged(int row, MessageSink* frame)
+void MultiplierWindow::selectionChanged(int row, EventSink* frame)
 {
     selectedRow = row >= 0 && row < static_cast<int>(rows.size()) ? row : -1;
     selectedCode = selectedRow < 0 ? std::string() : text::toCp932(codeOfRow(rows[selectedRow]));
     if (selectedRow >= 0 && frame)
-        frame->postMessage(UM_MULTI_SELECTED, 0, 0);
+        frame->post(MultiplierSelected{selectedCode});
 }
 
-std::string MultiplierWindow::doubleClicked(int row, MessageSink* frame)
+std::string MultiplierWindow::doubleClicked(int row, EventSink* frame)
 {
     if (row < 0 || row >= static_cast<int>(rows.size()))
         return {};
@@ -89,17 +89,14 @@ std::string MultiplierWindow::doubleClicked(int row, MessageSink* frame)
     if (code.empty())
         return {};
     if (frame) {
-        Message m;
-        m.id = UM_SET_CONSOLE_TEXT;
-        m.wParam = kIdNumber;
-        m.text = text::toCp932(code);   // console fields hold CP932 like the records
-        frame->postTextMessage(std::move(m));
-        frame->postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdNumber);
+        // Console fields hold CP932 like the records.
+        frame->post(FillConsoleField{Control::ReceivedNumber, text::toCp932(code)});
+        frame->post(FocusWindow{Window::Console, Control::ReceivedNumber});
     }
     return code;
 }
 
-void MultiplierWindow::numberChanged(std::string_view receivedNumber, MessageSink* frame)
+void MultiplierWindow::numberChanged(std::string_view receivedNumber, EventSink* frame)
 {
     status.clear();
     const std::string digits(leadingDigits(receivedNumber));
@@ -109,7 +106,7 @@ void MultiplierWindow::numberChanged(std::string_view receivedNumber, MessageSin
             selectedRow = static_cast<int>(i);
             selectedCode = digits;
             if (frame)
-                frame->postMessage(UM_MULTI_SELECTED, 0, 0);
+                frame->post(MultiplierSelected{selectedCode});
             return;
         }
     }

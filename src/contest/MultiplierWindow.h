@@ -11,7 +11,7 @@
 
 namespace hanto {
 
-class MessageSink;
+class EventSink;
 class Tally;
 
 class MultiplierWindow {
@@ -32,24 +32,24 @@ public:
     // Worked flag per console map number 0..119 on the current band.
     std::array<bool, kMapLast + 1> mapWorked{};
 
-    // Rebuilds every row and the status line (UM_MULTI_REFRESH, after each
+    // Rebuilds every row and the status line (RefreshMultipliers, after each
     // logged QSO and band change). `datFile` is the table's file path; only its
     // file name is shown. Returns true when a console map flag changed, so the
     // caller redraws the console map.
     bool refresh(const Tally& tally, int currentBand, std::string_view datFile);
 
-    // The operator selected a row (-1: none). Posts UM_MULTI_SELECTED when a row
+    // The operator selected a row (-1: none). Posts MultiplierSelected when a row
     // is selected.
-    void selectionChanged(int row, MessageSink* frame);
+    void selectionChanged(int row, EventSink* frame);
     // The operator double-clicked a row: its code goes to the console's
-    // received-number field (UM_SET_CONSOLE_TEXT with 1028, CP932 text), which
-    // gets the focus (UM_FOCUS_WINDOW). Returns the code as shown (UTF-8; empty
+    // received-number field (FillConsoleField, CP932 text), which gets the
+    // focus (FocusWindow). Returns the code as shown (UTF-8; empty
     // when the row has no TAB, and then nothing is posted).
-    std::string doubleClicked(int row, MessageSink* frame);
+    std::string doubleClicked(int row, EventSink* frame);
     // The console's received number changed: select the row of its leading digits.
-    void numberChanged(std::string_view receivedNumber, MessageSink* frame);
+    void numberChanged(std::string_view receivedNumber, EventSink* frame);
 
-    // Status line text for UM_MULTI_SELECTED: the bands (enabled) on which the
+    // Status line text for MultiplierSelected: the bands (enabled) on which the
     // selected multiplier is not yet worked. Empty when nothing is selected.
     // Kept here so the main frame only has to show it.
     std::string notWorkedBandsText(const Tally& tally) const;

@@ -1,6 +1,6 @@
 #include "contest/PartialCheck.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "contest/CallsignIndex.h"
 #include "contest/Tally.h"
 #include "log/CQso.h"
@@ -79,10 +79,10 @@ void PartialCheckWindow::addQso(const CQso& q)
 
 void PartialCheckWindow::finish() { status = "Total " + std::to_string(rows.size()); }
 
-void PartialCheckWindow::doubleClicked(int row, MessageSink& frame) const
+void PartialCheckWindow::doubleClicked(int row, EventSink& frame) const
 {
     if (row >= 0 && static_cast<std::size_t>(row) < values.size())
-        copyToConsole(values[static_cast<std::size_t>(row)], kIdCallsign, frame);
+        copyToConsole(values[static_cast<std::size_t>(row)], Control::Callsign, frame);
 }
 
 void SuperCheckWindow::clear()
@@ -100,26 +100,19 @@ void SuperCheckWindow::add(std::string_view callsign, std::string_view info)
 
 void SuperCheckWindow::finish() { status = std::to_string(rows.size()) + " hit"; }
 
-void SuperCheckWindow::doubleClicked(int row, MessageSink& frame) const
+void SuperCheckWindow::doubleClicked(int row, EventSink& frame) const
 {
     if (row >= 0 && static_cast<std::size_t>(row) < values.size())
-        copyToConsole(values[static_cast<std::size_t>(row)], kIdCallsign, frame);
+        copyToConsole(values[static_cast<std::size_t>(row)], Control::Callsign, frame);
 }
 
-void copyToConsole(const ConsoleValues& v, int focusControl, MessageSink& frame)
+void copyToConsole(const ConsoleValues& v, Control focusControl, EventSink& frame)
 {
-    auto put = [&frame](int control, const std::string& text) {
-        if (text.empty())
-            return;
-        Message m;
-        m.id = UM_SET_CONSOLE_TEXT;
-        m.wParam = control;
-        m.text = text;
-        frame.postTextMessage(std::move(m));
-    };
-    put(kIdCallsign, v.callsign);
-    put(kIdNumber, v.number);
-    frame.postMessage(UM_FOCUS_WINDOW, kDialogConsole, focusControl);
+    if (!v.callsign.empty())
+        frame.post(FillConsoleField{Control::Callsign, v.callsign});
+    if (!v.number.empty())
+        frame.post(FillConsoleField{Control::ReceivedNumber, v.number});
+    frame.post(FocusWindow{Window::Console, focusControl});
 }
 
 // ---- lookups ------------------------------------------------------------------

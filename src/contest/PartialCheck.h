@@ -11,7 +11,8 @@ namespace hanto {
 
 class CallsignIndex;
 class CQso;
-class MessageSink;
+class EventSink;
+enum class Control;
 class Tally;
 
 // The callsign pattern test: "." stands for one character not copied; the first
@@ -44,7 +45,7 @@ public:
     bool full() const { return rows.size() >= kRowLimit; }
     void finish();
     // Callsign and received number of the row to the console, focus to its callsign.
-    void doubleClicked(int row, MessageSink& frame) const;
+    void doubleClicked(int row, EventSink& frame) const;
 };
 
 class SuperCheckWindow {
@@ -60,7 +61,7 @@ public:
     void add(std::string_view callsign, std::string_view info);
     bool full() const { return rows.size() >= kRowLimit; }
     void finish();
-    void doubleClicked(int row, MessageSink& frame) const;
+    void doubleClicked(int row, EventSink& frame) const;
 };
 
 // Patterns longer than this find nothing: no callsign in a log or in the
@@ -80,6 +81,6 @@ void listMultiplierQsos(const Tally& tally, std::string_view code, PartialCheckW
 
 // Puts the two values into the console (each when not empty) and moves the
 // focus to the console field `focusControl`.
-void copyToConsole(const ConsoleValues& values, int focusControl, MessageSink& frame);
+void copyToConsole(const ConsoleValues& values, Control focusControl, EventSink& frame);
 
 } // namespace hanto

@@ -14,7 +14,7 @@ public:
 
     std::vector<std::string> rows;   // rows[0] is the header row
 
-    // Rebuilds the rows from the running totals (UM_SCORE_REFRESH, after each
+    // Rebuilds the rows from the running totals (RefreshScore, after each
     // logged QSO).
     void refresh(const Tally& tally);
 };

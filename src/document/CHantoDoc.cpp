@@ -1,7 +1,6 @@
 #include "document/CHantoDoc.h"
 
 #include "platform/Host.h"
-#include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
 #include "contest/ContestDefinition.h"
@@ -140,7 +139,7 @@ CQso& CHantoDoc::insertQso(int position, std::unique_ptr<CQso> qso)
     return insertQsoAt(position < 0 ? 0 : static_cast<std::size_t>(position) + 1, std::move(qso));
 }
 
-void CHantoDoc::deleteQso(std::size_t index)
+void CHantoDoc::deleteQso(std::size_t index, Origin origin)
 {
     if (index >= qsos_.size())
         return;
@@ -148,7 +147,7 @@ void CHantoDoc::deleteQso(std::size_t index)
     modified_ = true;
     CQso* q = qsos_[index].get();
     if (frame_)
-        frame_->sendMessage(UM_LOG_EDITED, reinterpret_cast<std::intptr_t>(q), 2);
+        frame_->send(QsoDeleted{q->toLine(), origin});
     std::unique_ptr<CQso> owned = std::move(qsos_[index]);
     qsos_.erase(qsos_.begin() + static_cast<std::ptrdiff_t>(index));
     countOut(*owned);
@@ -173,11 +172,9 @@ bool CHantoDoc::editQso(std::size_t index)
     if (q.isLocked())
         return false;
     const std::uint64_t token = takeOut(q);
-    auto notify = [this, &q](int code) {
-        if (frame_)
-            frame_->sendMessage(UM_LOG_EDITED, reinterpret_cast<std::intptr_t>(&q), code);
-    };
-    notify(0);
+    const std::string before = q.toLine();
+    if (frame_)
+        frame_->send(QsoLocked{before, Origin::Log});
 
     QsoEditDialog d;
     d.line = static_cast<int>(index) + 1;
@@ -236,7 +233,12 @@ bool CHantoDoc::editQso(std::size_t index)
         }
     }
     putBack(q, token);
-    notify(accepted ? 1 : -1);
+    if (frame_) {
+        // A cancelled edit still tells the others the record as it stands,
+        // which also releases their lock.
+        const std::string after = q.toLine();
+        frame_->send(LogEdited{accepted ? before : after, after, Origin::Log});
+    }
     updateAllViews();
     return accepted;
 }

@@ -2,6 +2,7 @@
 // The log document: the ordered QSO list and everything derived from it, the
 // header values of the log file, the operator's profile, and the file commands.
 #include "platform/AppPaths.h"
+#include "platform/Events.h"
 #include "contest/ContestRules.h"
 #include "contest/Tally.h"
 #include "formats/CabrilloHeader.h"
@@ -21,7 +22,6 @@
 namespace hanto {
 
 class Host;
-class MessageSink;
 class Settings;
 struct FileFormat;
 
@@ -85,8 +85,8 @@ public:
     CQso& insertQsoAt(std::size_t index, std::unique_ptr<CQso> qso);
     // Inserts after the QSO at `position` (-1: at the head).
     CQso& insertQso(int position, std::unique_ptr<CQso> qso);
-    // Tells the main frame (UM_LOG_EDITED, code 2), unlinks, counts out, destroys.
-    void deleteQso(std::size_t index);
+    // Tells the main frame (QsoDeleted with `origin`), unlinks, counts out, destroys.
+    void deleteQso(std::size_t index, Origin origin = Origin::Log);
     // Counts the QSO out, applies `change`, counts it in again.
     void changeQso(std::size_t index, const std::function<void(CQso&)>& change);
     // The QSO edit dialog; false when nothing changed (locked QSO or cancel).
@@ -168,7 +168,7 @@ public:
     void removeObserver(int id);
     void updateAllViews(int hint = 0);
 
-    void setMessageSink(MessageSink* sink) { frame_ = sink; }
+    void setEventSink(EventSink* sink) { frame_ = sink; }
     Host& host() const { return host_; }
     Settings& settings() { return settings_; }
     const AppPaths& paths() const { return paths_; }
@@ -193,7 +193,7 @@ private:
     Host& host_;
     Settings& settings_;
     AppPaths paths_;
-    MessageSink* frame_ = nullptr;
+    EventSink* frame_ = nullptr;
     QsoList qsos_;
     bool modified_ = false;
     std::string fileName_;

@@ -41,7 +41,7 @@ CwParams readCwParams(const Settings& s)
     return p;
 }
 
-CwKeyer::CwKeyer(CwClock& clock, KeyLine& line, MessageSink* frame, MorseTable table)
+CwKeyer::CwKeyer(CwClock& clock, KeyLine& line, EventSink* frame, MorseTable table)
     : clock_(clock), frame_(frame), table_(std::move(table)), engine_(table_, line, *this)
 {
     thread_ = std::thread([this] { run(); });
@@ -250,19 +250,19 @@ void CwKeyer::setDevice(CwDevice* device)
 void CwKeyer::pttChanged(bool on)
 {
     if (frame_)
-        frame_->postMessage(UM_PTT, on ? 1 : 0, 1);
+        frame_->post(PttChanged{on, Origin::Keyer});
 }
 
 void CwKeyer::pttAsserted()
 {
     if (frame_)
-        frame_->postMessage(UM_PTT, 1, 1);
+        frame_->post(PttChanged{true, Origin::Keyer});
 }
 
 void CwKeyer::progress(int, bool busy)
 {
     if (frame_)
-        frame_->postMessage(UM_RELAY, busy ? 1 : 0, 0);
+        frame_->post(KeyerProgress{busy});
 }
 
 void CwKeyer::finished()
@@ -274,7 +274,7 @@ void CwKeyer::finished()
 void CwKeyer::beaconRepeat(const std::string&)
 {
     if (frame_)
-        frame_->postMessage(UM_SEND_CW, 1, kDialogKeying);
+        frame_->post(BeaconRepeated{});
     if (onFinished)
         onFinished();
 }

@@ -3,15 +3,15 @@
 // machine run by one thread of its own on a CwClock. Commands from any thread
 // take effect at once under the keyer's lock (a stop releases the lines before
 // the call returns); the thread sleeps to the next ideal deadline and keys
-// what is due. What the keyer has to tell goes out as posted UM_ messages:
-// UM_PTT (lParam 1) on PTT changes, UM_RELAY progress ticks for the console's
-// type-ahead, and UM_SEND_CW (1, 147) on each beacon repeat.
+// what is due. What the keyer has to tell goes out as posted events:
+// PttChanged on PTT changes, KeyerProgress ticks for the console's type-ahead,
+// and BeaconRepeated on each beacon repeat.
 #include "keyer/CwClock.h"
 #include "keyer/CwEngine.h"
 #include "keyer/Keyer.h"
 #include "keyer/MorseTable.h"
 #include "keyer/PiMutex.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 
 #include <atomic>
 #include <functional>
@@ -29,7 +29,7 @@ class CwKeyer : public Keyer, private CwEngine::Events {
 public:
     static constexpr int kMaxTextLength = 256;
 
-    CwKeyer(CwClock& clock, KeyLine& line, MessageSink* frame, MorseTable table = {});
+    CwKeyer(CwClock& clock, KeyLine& line, EventSink* frame, MorseTable table = {});
     ~CwKeyer() override;
     CwKeyer(const CwKeyer&) = delete;
     CwKeyer& operator=(const CwKeyer&) = delete;
@@ -85,7 +85,7 @@ private:
     void applyPriority(int priority);
 
     CwClock& clock_;
-    MessageSink* frame_;
+    EventSink* frame_;
     const Settings* settings_ = nullptr;
     MorseTable table_;
     mutable PiMutex mutex_;

@@ -1,6 +1,6 @@
 #pragma once
 // The CW keying engine as the main frame sees it. The engine keeps its own
-// timing thread; it reports progress by posting UM_RELAY ticks, which drive the
+// timing thread; it reports progress by posting KeyerProgress ticks, which drive the
 // console's type-ahead.
 #include <string>
 

@@ -5,7 +5,7 @@
 
 namespace hanto {
 
-KeyerStation::KeyerStation(MessageSink& frame, CwClock& clock, std::unique_ptr<HidBackend> hid,
+KeyerStation::KeyerStation(EventSink& frame, CwClock& clock, std::unique_ptr<HidBackend> hid,
                            AudioOut* audio, MorseTable table)
     : frame_(frame), audio_(audio), hid_(std::move(hid)), usb_(*hid_, *this),
       keyer_(clock, line_, &frame, std::move(table))
@@ -123,7 +123,7 @@ void KeyerStation::OutputLine::setPtt(bool on)
 void KeyerStation::opened(int version)
 {
     // Called with the device's locks held: the switch is made on the GUI thread.
-    frame_.postTask([this, version] {
+    frame_.post(GuiTask{[this, version] {
         bool usb;
         {
             std::lock_guard lock(outputMutex_);
@@ -133,8 +133,8 @@ void KeyerStation::opened(int version)
             keyer_.setDevice(version >= UsbKeyer::kDeviceTimingVersion ? &usb_ : nullptr);
         if (onChanged)
             onChanged();
-    });
-    frame_.postTask([this] { pushParameters(); });
+    }});
+    frame_.post(GuiTask{[this] { pushParameters(); }});
 }
 
 void KeyerStation::paddles(bool contact0, bool contact2)
@@ -153,18 +153,18 @@ void KeyerStation::message(const std::string& text) { toGui(DeviceEvent::Message
 
 void KeyerStation::toGui(DeviceEvent event, int value, std::string text)
 {
-    frame_.postTask([this, event, value, text = std::move(text)] {
+    frame_.post(GuiTask{[this, event, value, text = std::move(text)] {
         if (onDeviceEvent)
             onDeviceEvent(event, value, text);
-    });
+    }});
 }
 
 void KeyerStation::changedLater()
 {
-    frame_.postTask([this] {
+    frame_.post(GuiTask{[this] {
         if (onChanged)
             onChanged();
-    });
+    }});
 }
 
 } // namespace hanto

@@ -11,7 +11,7 @@
 #include "keyer/CwKeyer.h"
 #include "keyer/PiMutex.h"
 #include "keyer/UsbKeyer.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 
 #include <functional>
 #include <memory>
@@ -32,7 +32,7 @@ public:
     // when it cannot.
     using SerialOpener = std::function<std::unique_ptr<KeyLine>(const std::string& port, std::string& error)>;
 
-    KeyerStation(MessageSink& frame, CwClock& clock, std::unique_ptr<HidBackend> hid,
+    KeyerStation(EventSink& frame, CwClock& clock, std::unique_ptr<HidBackend> hid,
                  AudioOut* audio = nullptr, MorseTable table = {});
     ~KeyerStation() override;
     KeyerStation(const KeyerStation&) = delete;
@@ -99,7 +99,7 @@ private:
     void changedLater();
     void pushParameters();
 
-    MessageSink& frame_;
+    EventSink& frame_;
     const Settings* settings_ = nullptr;
     AudioOut* audio_;
     std::unique_ptr<HidBackend> hid_;

@@ -2,7 +2,7 @@
 
 namespace hanto {
 
-VoicePlayback::VoicePlayback(AudioOut& audio, MessageSink& frame, CwClock& clock)
+VoicePlayback::VoicePlayback(AudioOut& audio, EventSink& frame, CwClock& clock)
     : audio_(audio), frame_(frame), clock_(clock)
 {
 }
@@ -39,7 +39,7 @@ void VoicePlayback::stop()
 
 void VoicePlayback::run(std::filesystem::path file, std::function<void()> ended)
 {
-    frame_.postMessage(UM_PTT, 1, 0);
+    frame_.post(PttChanged{true, Origin::Voice});
     // A file that cannot be played ends at once, PTT released all the same.
     bool sounding = audio_.startPlayback(file);
     while (sounding && playing_) {
@@ -47,7 +47,7 @@ void VoicePlayback::run(std::filesystem::path file, std::function<void()> ended)
         sounding = audio_.playing();
     }
     audio_.stopPlayback();
-    frame_.postMessage(UM_PTT, 0, 0);
+    frame_.post(PttChanged{false, Origin::Voice});
     playing_ = false;
     if (ended)
         ended();

@@ -1,12 +1,12 @@
 #pragma once
 // Voice memories: each playback runs on a worker of its own that switches PTT
-// on (UM_PTT 1, lParam 0), plays the file, looks every 50 ms whether it was
+// on (PttChanged from the voice), plays the file, looks every 50 ms whether it was
 // stopped or has ended, stops the sound, switches PTT off and says it ended.
 // The console decides about the file and the CQ repeat.
 #include "keyer/AudioOut.h"
 #include "keyer/CwClock.h"
 #include "keyer/VoicePlayer.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 
 #include <atomic>
 #include <mutex>
@@ -18,7 +18,7 @@ class VoicePlayback : public VoicePlayer {
 public:
     static constexpr std::chrono::milliseconds kCheckPeriod{50};
 
-    VoicePlayback(AudioOut& audio, MessageSink& frame, CwClock& clock);
+    VoicePlayback(AudioOut& audio, EventSink& frame, CwClock& clock);
     ~VoicePlayback() override;
     VoicePlayback(const VoicePlayback&) = delete;
     VoicePlayback& operator=(const VoicePlayback&) = delete;
@@ -32,7 +32,7 @@ private:
     void join();
 
     AudioOut& audio_;
-    MessageSink& frame_;
+    EventSink& frame_;
     CwClock& clock_;
     std::atomic<bool> playing_{false};
     std::mutex mutex_;

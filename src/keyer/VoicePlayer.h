@@ -1,6 +1,6 @@
 #pragma once
 // Plays one recorded voice memory without blocking the GUI thread. The real
-// player keys PTT around the sound (posting UM_PTT) on a worker of its own; it
+// player keys PTT around the sound (posting PttChanged) on a worker of its own; it
 // calls `ended` from that worker once the sound is over or was stopped.
 #include <filesystem>
 #include <functional>

@@ -19,21 +19,11 @@ constexpr int kStatusNowTimer = 0;
 constexpr int kLinesPerWakeUp = 64;
 constexpr const char* kEndedText = "info サーバから切断されました。";
 
-// A decimal number, or nothing for anything else.
-std::optional<long> number(const std::string& word)
-{
-    if (word.empty() || word.size() > 9)
-        return std::nullopt;
-    char* end = nullptr;
-    const long n = std::strtol(word.c_str(), &end, 10);
-    if (*end != '\0')
-        return std::nullopt;
-    return n;
-}
+std::optional<long> number(const std::string& word) { return decimalNumber(word); }
 
 } // namespace
 
-NetworkClient::NetworkClient(Host& host, Settings& settings, const AppPaths& paths, MessageSink& frame,
+NetworkClient::NetworkClient(Host& host, Settings& settings, const AppPaths& paths, EventSink& frame,
                              TimerClient* frameTimers, ClockSetter* clock, std::time_t created)
     : host_(host), settings_(settings), frame_(frame), frameTimers_(frameTimers),
       clock_(clock ? clock : &systemClock_), socket_(host, *this),
@@ -151,7 +141,7 @@ void NetworkClient::socketConnected() { send(loginLine_); }
 // than per line.
 void NetworkClient::socketReceive()
 {
-    frame_.postMessage(UM_NET_STATE, 2, 0);
+    frame_.post(ServerHeard{});
     const int fd = socket_.handle();
     for (int taken = 0; taken < kLinesPerWakeUp; ++taken) {
         handleLine(socket_.gets());
@@ -171,7 +161,7 @@ void NetworkClient::socketClosed()
     if (wasLoggedIn) {
         showMessage(kEndedText);
         writeLog(text::toCp932(kEndedText));
-        frame_.postMessage(UM_NET_STATE, 0, 0);
+        frame_.post(ConnectionLost{});
     }
     showStatus("接続していません。");
 }
@@ -181,7 +171,7 @@ void NetworkClient::socketReport(const std::string& text)
     info(text);
 }
 
-void NetworkClient::socketLost() { frame_.postMessage(UM_NET_STATE, 0, 0); }
+void NetworkClient::socketLost() { frame_.post(ConnectionLost{}); }
 
 void NetworkClient::socketLog(const std::string& text) { writeLog(text); }
 
@@ -239,7 +229,7 @@ void NetworkClient::serverEnded()
     socket_.discardInput();
     socket_.shutdownBoth();
     disconnect();
-    frame_.postMessage(UM_NET_STATE, 0, 0);
+    frame_.post(ConnectionLost{});
 }
 
 // Splits "band<TAB>rest"; the band is the first field.
@@ -282,12 +272,8 @@ void NetworkClient::stationLine(const std::string& line, const std::vector<std::
             statusFrom(static_cast<int>(*sender), words[2]);
     } else if (command == "T:" || command == "T!:") {
         chat(line, command);
-    } else if (command == "Q:" || command == "A:" || command == "B:" || command == "L:" ||
-               command == "D:" || command == "W:" || command == "WC:" || command == "M:") {
-        Message m;
-        m.id = UM_NET_LINE;
-        m.text = line;
-        frame_.sendTextMessage(m);
+    } else if (auto event = stationLineEvent(line)) {
+        frame_.send(*event);
     }
     changed();
 }
@@ -307,11 +293,7 @@ void NetworkClient::chat(const std::string& line, const std::string& command)
         else
             text += c;
     }
-    Message m;
-    m.id = UM_NET_CHAT;
-    m.lParam = command == "T!:" ? 1 : 0;
-    m.text = text;
-    frame_.sendTextMessage(m);
+    frame_.send(NetChat{text, command == "T!:"});
     showMessage(text::fromCp932(text));
     writeLog(text);
 }
@@ -375,11 +357,11 @@ ChatKey NetworkClient::chatKey(const KeyEvent& key, const std::string& typed)
     if (key.key == Key::Enter && !key.ctrl) {
         sendChat(typed, key.alt);
         if (key.shift)
-            frame_.postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdCallsign);
+            frame_.post(FocusWindow{Window::Console, Control::Callsign});
         return ChatKey::Sent;
     }
     if (key.key == Key::Escape) {
-        frame_.postMessage(UM_FOCUS_CONSOLE, kDialogNetwork, 2);
+        frame_.post(ReturnToConsole{Window::Network});
         return ChatKey::ToConsole;
     }
     if (key.key != Key::Letter)
@@ -394,7 +376,7 @@ ChatKey NetworkClient::chatKey(const KeyEvent& key, const std::string& typed)
         }
     }
     if (key.alt && !key.ctrl && !key.shift && key.letter == 'Z') {
-        frame_.postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdCallsign);
+        frame_.post(FocusWindow{Window::Console, Control::Callsign});
         return ChatKey::ToCallsign;
     }
     return ChatKey::None;

@@ -10,7 +10,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Host.h"
 #include "platform/KeyEvent.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 
 #include <array>
 #include <ctime>
@@ -31,7 +31,7 @@ enum class ChatKey { None, Sent, CaretToStart, CaretToEnd, Cleared, ToConsole, T
 class NetworkClient : public NetworkLink, public SocketOwner {
 public:
     // `frameTimers` gets the immediate status tick (timer 0) after login.
-    NetworkClient(Host& host, Settings& settings, const AppPaths& paths, MessageSink& frame,
+    NetworkClient(Host& host, Settings& settings, const AppPaths& paths, EventSink& frame,
                   TimerClient* frameTimers, ClockSetter* clock = nullptr,
                   std::time_t created = std::time(nullptr));
     ~NetworkClient() override;
@@ -89,7 +89,7 @@ private:
 
     Host& host_;
     Settings& settings_;
-    MessageSink& frame_;
+    EventSink& frame_;
     TimerClient* frameTimers_;
     SystemClockSetter systemClock_;
     ClockSetter* clock_;

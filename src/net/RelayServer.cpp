@@ -73,7 +73,7 @@ std::string utcTimeLine()
 
 } // namespace
 
-RelayServer::RelayServer(const std::filesystem::path& systemFolder, MessageSink* frame, std::time_t made)
+RelayServer::RelayServer(const std::filesystem::path& systemFolder, EventSink* frame, std::time_t made)
     : systemFolder_(systemFolder), frame_(frame),
       serverLog_(systemFolder / timeStampedName(made, "nl"), false)
 {
@@ -413,7 +413,7 @@ bool RelayServer::handleLine(CUser& user, const std::string& line)
         relay(text);
     } else if (command == "G:") {
         if (frame_)
-            frame_->postMessage(UM_NET_STATE, 1, user.number);
+            frame_->post(LogRequested{user.number});
         else
             userLog_.write(format("Info %d asked for the log; this server holds none\n", user.number));
     } else if (command == "Q2:") {

@@ -9,7 +9,7 @@
 // bound is dropped (it stopped reading) so the others go on.
 #include "net/NetworkLink.h"
 #include "net/ServerLog.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 
 #include <array>
 #include <atomic>
@@ -48,9 +48,9 @@ public:
     static constexpr std::size_t kMaxLine = 65536;
     static constexpr std::size_t kDefaultOutputBound = 8u << 20;
 
-    // `frame` receives UM_NET_STATE 1 when a user asks for the log; without one
+    // `frame` receives LogRequested when a user asks for the log; without one
     // (the headless server) such requests are only logged.
-    RelayServer(const std::filesystem::path& systemFolder, MessageSink* frame,
+    RelayServer(const std::filesystem::path& systemFolder, EventSink* frame,
                 std::time_t made = std::time(nullptr));
     ~RelayServer() override;
     RelayServer(const RelayServer&) = delete;
@@ -85,7 +85,7 @@ private:
     void endUser(CUser& user);
 
     std::filesystem::path systemFolder_;
-    MessageSink* frame_;
+    EventSink* frame_;
     mutable ServerLog serverLog_;
     ServerLog userLog_;
     std::atomic<bool> running_{false};

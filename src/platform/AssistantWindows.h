@@ -1,7 +1,7 @@
 #pragma once
-// The ten assistant windows around the log: their numbers, titles, commands,
-// settings keys, dialog ids and help pages, and the state the main frame keeps
-// for each (they are created once and only hidden when closed).
+// The ten assistant windows around the log: their numbers, titles, settings
+// keys and help pages, and the state the main frame keeps for each (they are
+// created once and only hidden when closed).
 #include "platform/WindowGeometry.h"
 
 #include <array>
@@ -13,9 +13,7 @@ namespace hanto {
 struct AssistantWindowInfo {
     int number;
     const char* title;       // UTF-8
-    int commandId;
     const char* settingsKey; // under "Window"
-    int dialogId;
     const char* helpPage;
 };
 
@@ -36,16 +34,49 @@ enum : int {
     kWindowNetwork = 9,
 };
 
-// The number of the window with this dialog id; nothing for an unknown id.
-std::optional<int> windowNumberOfDialog(int dialogId);
-// Help page of a dialog id ("manual/..."); the pop-up notice has one too.
-std::optional<std::string_view> helpPageOfDialog(int dialogId);
+// A window named as the target of an event: the assistant windows by their
+// numbers, and the pop-up notice, which has a help page of its own.
+enum class Window {
+    Console = kWindowConsole,
+    Score = kWindowScore,
+    Multi = kWindowMulti,
+    Partial = kWindowPartial,
+    SuperCheck = kWindowSuperCheck,
+    CheckCall = kWindowCheckCall,
+    CheckMulti = kWindowCheckMulti,
+    Keying = kWindowKeying,
+    BandMap = kWindowBandMap,
+    Network = kWindowNetwork,
+    Popup,
+};
+
+// The assistant window of a number 0..9, and the number of an assistant window
+// (nothing for the pop-up notice).
+std::optional<Window> windowOfNumber(int number);
+std::optional<int> numberOfWindow(Window window);
+
+// A control named as the target of an event: the console's fields and the
+// input of the windows that Alt+K, Alt+Z and Alt+B reach.
+enum class Control {
+    None,            // the window's default
+    Callsign,
+    ReceivedRst,
+    ReceivedNumber,
+    Operator,
+    Memo,
+    SentRst,
+    KeyingInput,     // the keying board's text field
+    NetworkInput,    // the chat line of window 9
+    BandMapList,     // the band map's list
+};
+
+// Help page of a window ("manual/...").
+std::string_view helpPageOf(Window window);
 
 struct WindowState {
     bool visible = false;
-    // The control that should have the focus when the window is active (0: the
-    // window's default).
-    int focusControl = 0;
+    // The control that should have the focus when the window is active.
+    Control focusControl = Control::None;
     std::optional<WindowGeometry> geometry;
 };
 

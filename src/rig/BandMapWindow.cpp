@@ -24,7 +24,7 @@ std::vector<std::string> splitTabs(const std::string& text)
 
 } // namespace
 
-BandMapWindow::BandMapWindow(Host& host, Settings& settings, MessageSink& frame, RigService& radio)
+BandMapWindow::BandMapWindow(Host& host, Settings& settings, EventSink& frame, RigService& radio)
     : host_(host), settings_(settings), frame_(frame), radio_(radio)
 {
 }
@@ -105,18 +105,11 @@ void BandMapWindow::pick(int row)
     const double hz = std::strtod(fields[0].c_str(), nullptr);
     const int mode = rigModeFromName(fields[1]);
     entries_.erase(entries_.begin() + row);
-    auto post = [this](int control, const std::string& value) {
-        Message m;
-        m.id = UM_SET_CONSOLE_TEXT;
-        m.wParam = control;
-        m.text = value;
-        frame_.postTextMessage(std::move(m));
-    };
     if (!fields[2].empty())
-        post(kIdCallsign, fields[2]);
+        frame_.post(FillConsoleField{Control::Callsign, fields[2]});
     if (!fields[3].empty())
-        post(kIdNumber, fields[3]);
-    frame_.postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdCallsign);
+        frame_.post(FillConsoleField{Control::ReceivedNumber, fields[3]});
+    frame_.post(FocusWindow{Window::Console, Control::Callsign});
     if (hz > 0)
         radio_.tuneTo(hz, mode);
 }

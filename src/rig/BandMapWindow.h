@@ -4,7 +4,7 @@
 // rig, port and baud-rate choices. The radio itself is the station's rig
 // service; the window shows it and forwards the operator's choices and picks.
 #include "platform/Host.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "rig/RigService.h"
 
 #include <string>
@@ -25,7 +25,7 @@ public:
         int life = 0;       // minutes left; kNeverAges stays
     };
 
-    BandMapWindow(Host& host, Settings& settings, MessageSink& frame, RigService& radio);
+    BandMapWindow(Host& host, Settings& settings, EventSink& frame, RigService& radio);
     ~BandMapWindow() override;
 
     // Window creation: the ageing timer and the entry lifetime ("BandMap"/"Stay").
@@ -67,7 +67,7 @@ private:
 
     Host& host_;
     Settings& settings_;
-    MessageSink& frame_;
+    EventSink& frame_;
     RigService& radio_;
     std::vector<Entry> entries_;
     std::string lastEntryText_;

@@ -9,12 +9,12 @@
 
 namespace hanto {
 
-RigService::RigService(Host& host, Settings& settings, MessageSink& frame)
+RigService::RigService(Host& host, Settings& settings, EventSink& frame)
     : host_(host), settings_(settings), frame_(frame), session_(frame)
 {
     // Radio errors come from the I/O thread; the box opens on the GUI thread.
     session_.setMessageHandler([this](const std::string& text) {
-        frame_.postTask([this, text] { host_.messageBox(text, Buttons::Ok, Icon::Warning); });
+        frame_.post(GuiTask{[this, text] { host_.messageBox(text, Buttons::Ok, Icon::Warning); }});
     });
 }
 

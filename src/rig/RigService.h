@@ -4,7 +4,7 @@
 // the status line. The hub holds it and speaks to it through RigLink; the band
 // map window shows it and forwards the operator's menu choices and picks to it.
 #include "platform/Host.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "rig/RigLink.h"
 #include "rig/RigSession.h"
 
@@ -19,7 +19,7 @@ class Settings;
 
 class RigService final : public RigLink {
 public:
-    RigService(Host& host, Settings& settings, MessageSink& frame);
+    RigService(Host& host, Settings& settings, EventSink& frame);
     ~RigService() override;
     RigService(const RigService&) = delete;
     RigService& operator=(const RigService&) = delete;
@@ -64,7 +64,7 @@ private:
 
     Host& host_;
     Settings& settings_;
-    MessageSink& frame_;
+    EventSink& frame_;
     RigSession session_;
     RigConfig config_;
     bool started_ = false;

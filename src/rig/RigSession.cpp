@@ -54,7 +54,7 @@ std::unique_ptr<SerialPort> openDefault(const RigConfig& config, std::string& er
 
 } // namespace
 
-RigSession::RigSession(MessageSink& sink) : sink_(sink), opener_(openDefault), protocol_(makeRigProtocol(0))
+RigSession::RigSession(EventSink& sink) : sink_(sink), opener_(openDefault), protocol_(makeRigProtocol(0))
 {
     for (int band = 0; band < 16; ++band)
         for (auto& slot : bandMemory_[static_cast<std::size_t>(band)])
@@ -229,10 +229,7 @@ void RigSession::portLost(const SerialPort& port)
         status_ += " (" + port.errorText() + ")";
     rigLog(status_ + "\n");
     vfoState_ = ' ';
-    Message m;
-    m.id = UM_STATUS_TEXT;
-    m.text = status_;
-    sink_.postTextMessage(std::move(m));
+    sink_.post(StatusText{status_});
 }
 
 void RigSession::writeDue(SerialPort& port, Clock::time_point now)
@@ -477,14 +474,14 @@ void RigSession::report(double hz, int rigMode, int vfoIndex)
     currentHz_ = hz;
     currentMode_ = rigMode;
     if (rigMode != lastPostedMode_) {
-        sink_.postMessage(UM_MODE_CHANGED, kDialogBandMap, logModeOfRigMode(rigMode));
+        sink_.post(ModeFromRig{logModeOfRigMode(rigMode)});
         lastPostedMode_ = rigMode;
     }
     if (*band != lastPostedBand_) {
-        sink_.postMessage(UM_BAND_CHANGED, kDialogBandMap, *band);
+        sink_.post(BandFromRig{*band, static_cast<std::int64_t>(hz)});
         lastPostedBand_ = *band;
     }
-    sink_.postMessage(UM_FREQUENCY, kDialogBandMap, static_cast<std::intptr_t>(hz));
+    sink_.post(FrequencyFromRig{static_cast<std::int64_t>(hz)});
 }
 
 int RigSession::storedMode(int vfoIndex) const

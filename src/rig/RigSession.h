@@ -4,7 +4,7 @@
 // radios need, so the GUI thread never waits), the reading sink that posts band,
 // mode and frequency changes to the main frame, the band memory, direct
 // commands, PTT and the rig log.
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/SerialPort.h"
 #include "rig/RigProtocol.h"
 
@@ -59,7 +59,7 @@ public:
     using PortOpener =
         std::function<std::unique_ptr<SerialPort>(const RigConfig&, std::string& error, bool& missing)>;
 
-    explicit RigSession(MessageSink& sink);
+    explicit RigSession(EventSink& sink);
     ~RigSession() override;
     RigSession(const RigSession&) = delete;
     RigSession& operator=(const RigSession&) = delete;
@@ -137,7 +137,7 @@ private:
     void switchModel(int code) override;
     void radioError(std::string_view text) override;
 
-    MessageSink& sink_;
+    EventSink& sink_;
     std::chrono::milliseconds pollInterval_ = kDefaultPollInterval;
     PortOpener opener_;
     std::function<void(const std::string&)> messageHandler_;

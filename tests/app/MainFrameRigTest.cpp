@@ -4,6 +4,7 @@
 #include "Station.h"
 
 #include "console/RigCommandText.h"
+#include "net/NetWords.h"
 
 #include "SimulatedRadio.h"
 
@@ -67,9 +68,9 @@ TEST_F(MainFrameRig, TheRadioFollowsTheConsoleAndTypedCommands)
 {
     ASSERT_TRUE(until([&] { return station.console().band() == 2; }));
     radio.clearReceived();
-    station.frame->sendMessage(UM_BAND_CHANGED, kDialogConsole, 4);
+    station.frame->send(BandFromConsole{4});
     EXPECT_TRUE(radio.waitForBytes("FA00014000000;MD3;", 2s));
-    station.frame->sendMessage(UM_MODE_CHANGED, kDialogConsole, 1);
+    station.frame->send(ModeFromConsole{1});
     EXPECT_TRUE(radio.waitForBytes("MD1;", 2s));
 
     station.type("KFA;");
@@ -94,16 +95,13 @@ TEST_F(MainFrameRig, SpotsFromTheConsoleAndTheNetworkAndAltB)
     ASSERT_TRUE(until([&] { return station.console().band() == 2; }));
     station.frame->connectNetwork();
     station.type("JA1XYZ");
-    station.frame->sendMessage(UM_SPOT_TO_BANDMAP, 0, 0);
+    station.press(letter('N', false, true));
     auto& map = station.frame->bandMap();
     ASSERT_EQ(map.entries().size(), 1u);
     EXPECT_EQ(map.entries()[0].text, "7012340\tCW\tJA1XYZ\t");
     EXPECT_EQ(station.net.sent.back(), "M: 2\t7012340\tCW\tJA1XYZ\t");
 
-    Message m;
-    m.id = UM_NET_LINE;
-    m.text = "3 M: 2\t7020000\tCW\tJA3AAA\t13M\r\n";
-    station.frame->sendTextMessage(m);
+    station.frame->send(*net::stationLineEvent("3 M: 2\t7020000\tCW\tJA3AAA\t13M\r\n"));
     ASSERT_EQ(map.entries().size(), 2u);
     EXPECT_EQ(map.entries()[1].text, "7020000\tCW\tJA3AAA\t13M");
 
@@ -126,7 +124,7 @@ TEST(MainFrameRigless, NoFrequencyMeansNoSpotForTheNetwork)
     station.frame->connectNetwork();
     const auto sent = station.net.sent.size();
     station.type("JA1XYZ");
-    station.frame->sendMessage(UM_SPOT_TO_BANDMAP, 0, 0);
+    station.press(letter('N', false, true));
     EXPECT_EQ(station.net.sent.size(), sent);
     EXPECT_TRUE(station.frame->bandMap().entries().empty());
     EXPECT_EQ(station.console().callsign(), "");
@@ -147,11 +145,11 @@ TEST(MainFrameRigKeyer, TheRadiosOwnKeyerSendsTheKeyingBoardText)
     station.frame->attachRig(&station.frame->radio());
     ASSERT_TRUE(station.frame->radio().session().waitUntilOpen(2s));
     station.frame->keyingBoard().send("CQ TEST", false);
-    station.frame->sendMessage(UM_SEND_CW, 1, 147);
+    station.frame->send(BeaconRepeated{});
     EXPECT_TRUE(radio.waitForBytes("KY CQ TEST " + std::string(16, ' ') + ";", 2s));
-    station.frame->sendMessage(UM_CW_SPEED, 30, 3);
+    station.frame->send(RigKeyerSpeed{30});
     EXPECT_TRUE(radio.waitForBytes("KS030;", 2s));
-    station.frame->sendMessage(UM_SEND_CW, 0, 147);
+    station.frame->send(BeaconEnded{});
     EXPECT_TRUE(radio.waitForBytes("KY " + std::string(24, ' ') + ";", 2s));
 }
 

@@ -1,10 +1,11 @@
 // The main frame's handlers: engines driven through the fakes, network lines,
-// timers, settings groups and window commands.
+// timers, settings pages and window commands.
 #include "Station.h"
 #include "ZoneScope.h"
 
 #include "contest/Tally.h"
 #include "log/CQso.h"
+#include "net/NetWords.h"
 #include "text/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,11 @@ protected:
         station.start();
     }
     CMainFrame& frame() { return *station.frame; }
+    // A line from the server as the network client hands it on.
     void netLine(const std::string& line)
     {
-        Message m;
-        m.id = UM_NET_LINE;
-        m.text = line;
-        frame().sendTextMessage(m);
+        if (auto event = net::stationLineEvent(line))
+            frame().send(*event);
     }
     void connect()
     {
@@ -85,63 +85,66 @@ TEST_F(MainFrame, ConsoleCommandsKeyPttOrGoToTheRig)
 
 TEST_F(MainFrame, CwTextGoesToTheKeyerWithPtt)
 {
-    Message m;
-    m.id = UM_SEND_CW;
-    m.text = "TEST";
-    frame().sendTextMessage(m);
+    frame().send(SendCw{"TEST"});
     ASSERT_EQ(station.keyer.texts.size(), 1u);
     EXPECT_EQ(station.keyer.texts[0].text, "TEST");
     EXPECT_FALSE(station.keyer.texts[0].repeat);
     EXPECT_EQ(station.rig.pttChanges, std::vector<bool>{true});
-    m.lParam = 2;
-    frame().sendTextMessage(m);
+    const SendCw beacon{"TEST", true};
+    frame().send(beacon);
     EXPECT_TRUE(station.keyer.texts.back().repeat);
     // An empty text stops everything.
-    frame().sendMessage(UM_SEND_CW, 0, 0);
+    frame().send(SendCw{});
     EXPECT_EQ(station.keyer.stops, 1);
     EXPECT_EQ(station.rig.pttChanges.back(), false);
     EXPECT_EQ(station.rig.keyerTextClears, 1);
-    frame().sendMessage(UM_SEND_CW, 'Q', 1);
+    frame().send(StopCw{});
+    EXPECT_EQ(station.keyer.stops, 2);
+    EXPECT_EQ(station.rig.keyerTextClears, 2);
+    frame().send(SendCwCharacter{'Q'});
     EXPECT_EQ(station.keyer.characters, "Q");
-    frame().sendMessage(UM_SEND_CW, 1, 147);
-    frame().sendMessage(UM_SEND_CW, 0, 147);
+    frame().send(BeaconRepeated{});
+    frame().send(BeaconEnded{});
     EXPECT_EQ(station.rig.keyerTextsSent, 1);
     EXPECT_EQ(station.rig.keyerTexts, std::vector<std::string>{station.frame->keyingBoard().text()})
         << "the rig's keyer gets what the keying board holds";
-    EXPECT_EQ(station.rig.keyerTextClears, 2);
+    EXPECT_EQ(station.rig.keyerTextClears, 3);
 
     // With "RigPTTnoCW" the rig is not keyed for CW.
     station.settings.setInt("Interface", "RigPTTnoCW", 1);
-    frame().sendMessage(UM_SETTINGS_CHANGED, 4, 0);
+    frame().send(SettingsApplied{SettingsSheetPage::Other});
     station.rig.pttChanges.clear();
-    frame().sendTextMessage(m);
+    frame().send(beacon);
     EXPECT_TRUE(station.rig.pttChanges.empty());
-    frame().sendMessage(UM_PTT, 1, 0);
+    frame().send(PttChanged{true, Origin::Voice});
     EXPECT_TRUE(station.rig.pttChanges.empty());
     EXPECT_EQ(station.keyer.pttChanges.back(), true);
 }
 
 TEST_F(MainFrame, PttFollowsItsLine)
 {
-    frame().sendMessage(UM_PTT, 1, 0);
-    frame().sendMessage(UM_PTT, 0, 1);
-    frame().sendMessage(UM_PTT, 1, 5);
+    // The voice memories switch the keyer's line and the rig; the CW keyer
+    // has switched its own line and only the rig follows.
+    frame().send(PttChanged{true, Origin::Voice});
+    frame().send(PttChanged{false, Origin::Keyer});
     EXPECT_EQ(station.keyer.pttChanges, std::vector<bool>{true});
     EXPECT_EQ(station.rig.pttChanges, (std::vector<bool>{true, false}));
 }
 
 TEST_F(MainFrame, CwSpeedStaysWithinLimits)
 {
-    EXPECT_EQ(frame().sendMessage(UM_CW_SPEED, 1, 0), 0);
+    frame().send(CwSpeedStep{1});
     EXPECT_EQ(station.keyer.wpm, 26);
-    frame().sendMessage(UM_CW_SPEED, 3, 1);
+    frame().send(CwSpeedStep{-3});
     EXPECT_EQ(station.keyer.wpm, 23);
-    frame().sendMessage(UM_CW_SPEED, 60, 2);
+    frame().send(CwSpeedStep{60 - 23});
     EXPECT_EQ(station.keyer.wpm, 23);
-    frame().sendMessage(UM_CW_SPEED, 50, 2);
+    frame().send(CwSpeedStep{-20});
+    EXPECT_EQ(station.keyer.wpm, 23);
+    frame().send(CwSpeedStep{50 - 23});
     EXPECT_EQ(station.keyer.wpm, 50);
     EXPECT_TRUE(station.rig.keyerSpeeds.empty()) << "the keyer's own steps do not reach the rig";
-    EXPECT_EQ(frame().sendMessage(UM_CW_SPEED, 25, 3), -1);
+    frame().send(RigKeyerSpeed{25});
     EXPECT_EQ(station.rig.keyerSpeeds, std::vector<int>{25});
     // Ctrl+Q in the callsign field.
     station.press(letter('Q', false, true));
@@ -152,9 +155,8 @@ TEST_F(MainFrame, CwSpeedStaysWithinLimits)
 
 TEST_F(MainFrame, HelpPagesPerWindow)
 {
-    frame().sendMessage(UM_HELP, kDialogConsole, 0);
-    frame().sendMessage(UM_HELP, kDialogPopup, 0);
-    frame().sendMessage(UM_HELP, 999, 0);
+    frame().send(HelpWanted{Window::Console});
+    frame().send(HelpWanted{Window::Popup});
     ASSERT_EQ(station.host.helpPages.size(), 2u);
     EXPECT_EQ(station.host.helpPages[0], (station.dir / "manual/console.html").string());
     EXPECT_EQ(station.host.helpPages[1], (station.dir / "manual/operation.html").string());
@@ -162,20 +164,21 @@ TEST_F(MainFrame, HelpPagesPerWindow)
 
 TEST_F(MainFrame, BandAndModeBetweenRigAndConsole)
 {
-    frame().sendMessage(UM_BAND_CHANGED, kDialogBandMap, 4);
+    frame().send(BandFromRig{4, 14'025'000});
     EXPECT_EQ(station.console().band(), 4);
     EXPECT_TRUE(station.rig.bands.empty());
     EXPECT_EQ(frame().checkCallsignWindow().selectedRow, 2);
-    frame().sendMessage(UM_BAND_CHANGED, kDialogConsole, 2);
+    EXPECT_EQ(frame().frequencyText(), "14.025.00");
+    frame().send(BandFromConsole{2});
     EXPECT_EQ(station.rig.bands, std::vector<int>{2});
-    frame().sendMessage(UM_BAND_CHANGED, kDialogBandMap, 40);
+    frame().send(BandFromRig{40, 14'025'000});
     EXPECT_EQ(station.console().band(), 4);
-    frame().sendMessage(UM_MODE_CHANGED, kDialogBandMap, 1);
+    frame().send(ModeFromRig{1});
     EXPECT_EQ(station.console().mode(), 1);
     EXPECT_EQ(station.console().sentRst(), "59");
-    frame().sendMessage(UM_MODE_CHANGED, kDialogConsole, 0);
+    frame().send(ModeFromConsole{0});
     EXPECT_EQ(station.rig.modes, (std::vector<std::pair<int, int>>{{4, 0}}));
-    frame().sendMessage(UM_FREQUENCY, 0, 7012345);
+    frame().send(FrequencyFromRig{7012345});
     EXPECT_EQ(frame().frequencyText(), "7.012.34");
 }
 
@@ -258,14 +261,14 @@ TEST_F(MainFrame, SpotsReachTheBandMapOnlyForTheConsolesBand)
     ASSERT_EQ(map.entries().size(), 1u);
     EXPECT_EQ(map.entries()[0].text, "3510000\tCW\tJA1ABC\t13M");
     station.settings.setInt("BandMap", "CurrentBandOnly", 0);
-    frame().sendMessage(UM_SETTINGS_CHANGED, 1, 0);
+    frame().send(SettingsApplied{SettingsSheetPage::Display});
     netLine("2 M: 1\t3520000\tCW\tJA1DEF\t13M");
     EXPECT_EQ(map.entries().size(), 1u);
 
     // A spot from the console goes to the band map, where the rig is, and the network.
     connect();
     station.type("JA1XYZ");
-    station.frame->sendMessage(UM_SPOT_TO_BANDMAP, 0, 0);
+    station.press(letter('N', false, true));
     ASSERT_EQ(map.entries().size(), 2u);
     EXPECT_EQ(map.entries()[1].text, "7012340\tCW\tJA1XYZ\t");
     EXPECT_EQ(station.net.sent.back(), "M: 1\t7012340\tCW\tJA1XYZ\t");
@@ -278,11 +281,16 @@ TEST_F(MainFrame, EditsAtThisStationGoToTheNetworkAndTheSystemLog)
     station.doc->appendQso(std::make_unique<CQso>(sampleQso("JA1ABC", 1131085800)));
     CQso& q = station.doc->qso(0);
     const std::string before = q.toLine();
-    frame().sendMessage(UM_LOG_EDITED, reinterpret_cast<std::intptr_t>(&q), 0);
+    frame().send(QsoLocked{before});
     q.memo = "changed";
-    frame().sendMessage(UM_LOG_EDITED, reinterpret_cast<std::intptr_t>(&q), 1);
+    frame().send(LogEdited{before, q.toLine()});
     EXPECT_EQ(station.net.sent,
               (std::vector<std::string>{"L: " + before, "B: " + before, "A: " + q.toLine()}));
+    // What came from the network is not sent back to it.
+    frame().send(QsoLocked{before, Origin::Network});
+    frame().send(LogEdited{before, q.toLine(), Origin::Network});
+    frame().send(QsoDeleted{before, Origin::Network});
+    EXPECT_EQ(station.net.sent.size(), 3u);
     station.doc->deleteQso(0);   // the document tells the frame itself
     EXPECT_EQ(station.net.sent.back().substr(0, 3), "D: ");
     const std::string systemLog = readFile(frame().systemLog().path());
@@ -295,7 +303,7 @@ TEST_F(MainFrame, AUserAskingForTheLogGetsEveryRecord)
     connect();
     for (int i = 0; i < 3; ++i)
         station.doc->appendQso(std::make_unique<CQso>(sampleQso("JA1AB" + std::to_string(i), 1131085800 + i)));
-    frame().sendMessage(UM_NET_STATE, 1, 7);
+    frame().send(LogRequested{7});
     ASSERT_EQ(station.net.sent.size(), 3u);
     EXPECT_EQ(station.net.sent[2], "Q2: 7 " + station.doc->qso(2).toLine());
     EXPECT_EQ(station.host.busyDepth, 0);
@@ -304,15 +312,11 @@ TEST_F(MainFrame, AUserAskingForTheLogGetsEveryRecord)
 
 TEST_F(MainFrame, ChatAndUrgentChat)
 {
-    Message m;
-    m.id = UM_NET_CHAT;
-    m.text = text::toCp932("こんにちは");
-    frame().sendTextMessage(m);
+    frame().send(NetChat{text::toCp932("こんにちは")});
     EXPECT_EQ(station.console().statusBar().simpleText, "こんにちは");
     EXPECT_TRUE(station.console().timedStatusShowing());
     EXPECT_FALSE(frame().popup().visible());
-    m.lParam = 1;
-    frame().sendTextMessage(m);
+    frame().send(NetChat{text::toCp932("こんにちは"), true});
     ASSERT_TRUE(frame().popup().visible());
     EXPECT_EQ(frame().popup().title(), "緊急メッセージ");
     EXPECT_EQ(frame().popup().secondsLeft(), 10);
@@ -325,7 +329,7 @@ TEST_F(MainFrame, QsyRequestForAWantedMultiplier)
 {
     netLine("2 W: 2,13");
     auto& multi = frame().multiplierWindow();
-    frame().sendMessage(UM_MULTI_REFRESH, 0, 0);
+    frame().send(RefreshMultipliers{});
     int row = -1;
     for (std::size_t i = 0; i < multi.rows.size(); ++i)
         if (multi.rows[i].starts_with("13\t"))
@@ -342,40 +346,36 @@ TEST_F(MainFrame, QsyRequestForAWantedMultiplier)
 
 TEST_F(MainFrame, SetConsoleTextSelectsThePowerLetter)
 {
-    Message m;
-    m.id = UM_SET_CONSOLE_TEXT;
-    m.wParam = kIdNumber;
-    m.text = "10H";
-    frame().sendTextMessage(m);
+    frame().send(FillConsoleField{Control::ReceivedNumber, "10H"});
     const EditField& number = station.console().field(ConsoleField::ReceivedNumber);
     EXPECT_EQ(number.text, "10H");
     EXPECT_EQ(number.selStart, 2u);
     EXPECT_EQ(number.selEnd, 3u);
-    m.text = "10";
-    frame().sendTextMessage(m);
+    frame().send(FillConsoleField{Control::ReceivedNumber, "10"});
     EXPECT_EQ(number.selStart, 2u);
     EXPECT_EQ(number.selEnd, 2u);
 }
 
 TEST_F(MainFrame, WindowCommands)
 {
-    frame().sendMessage(UM_FOCUS_WINDOW, 3, 0);
+    frame().send(FocusWindow{Window::Partial});
     EXPECT_TRUE(frame().window(3).visible);
     EXPECT_EQ(frame().activeWindow(), 3);
-    frame().sendMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdNumber);
+    frame().send(FocusWindow{Window::Console, Control::ReceivedNumber});
     EXPECT_EQ(frame().activeWindow(), kWindowConsole);
     EXPECT_EQ(station.console().focus(), ConsoleField::ReceivedNumber);
-    frame().sendMessage(UM_FOCUS_WINDOW, kDialogNetwork, kIdNetworkInput);
+    frame().send(FocusWindow{Window::Network, Control::NetworkInput});
     EXPECT_EQ(frame().activeWindow(), kWindowNetwork);
-    EXPECT_EQ(frame().window(kWindowNetwork).focusControl, kIdNetworkInput);
-    frame().sendMessage(UM_FOCUS_WINDOW, 500, 0);
+    EXPECT_EQ(frame().window(kWindowNetwork).focusControl, Control::NetworkInput);
+    // The pop-up notice is no window to move to.
+    frame().send(FocusWindow{Window::Popup});
     EXPECT_EQ(frame().activeWindow(), kWindowNetwork);
 
-    frame().sendMessage(UM_FOCUS_CONSOLE, kDialogNetwork, 1);
+    frame().send(ReturnToConsole{Window::Network});
     EXPECT_EQ(frame().activeWindow(), kWindowConsole);
     frame().toggleWindow(kWindowConsole);
     EXPECT_FALSE(frame().window(kWindowConsole).visible);
-    frame().sendMessage(UM_FOCUS_CONSOLE, kDialogNetwork, 2);
+    frame().send(ReturnToConsole{Window::Network});
     EXPECT_EQ(frame().activeWindow(), -1);
 
     frame().minimized();
@@ -412,7 +412,7 @@ TEST_F(MainFrame, AssistantWindowsShareTheirKeys)
 TEST_F(MainFrame, MemoryBarButtonsSendTheirMemory)
 {
     station.settings.setString("CwMsgMemoryA", "Fn04", "QRZ?");
-    frame().sendMessage(UM_SETTINGS_CHANGED, 3, 1);
+    frame().send(SettingsApplied{SettingsSheetPage::Messages});
     // The bar shows the memory texts of the active bank.
     EXPECT_EQ(frame().memoryBar().captions[3], "QRZ?");
     EXPECT_EQ(frame().memoryBar().captions[4], "Fn05");
@@ -427,7 +427,7 @@ TEST_F(MainFrame, SettingsGroups)
     station.settings.setString("Category", "Test", "TEST2");
     station.settings.setString("Category", "Send", "$Q");
     station.settings.setString("Profile", "City", "1001");
-    frame().sendMessage(UM_SETTINGS_CHANGED, 6, 0);
+    frame().send(SettingsApplied{SettingsSheetPage::Category});
     EXPECT_EQ(station.console().txNumber(), 4);
     EXPECT_EQ(station.console().contestName(), "TEST2");
     EXPECT_EQ(station.console().sentNumber(), "1001");
@@ -436,23 +436,26 @@ TEST_F(MainFrame, SettingsGroups)
     station.settings.setInt("CwParam", "WPM", 31);
     station.settings.setInt("CwParam", "PdlRvs", 1);
     station.settings.setInt("CwParam", "Priority", 2);
-    frame().sendMessage(UM_SETTINGS_CHANGED, 3, 1);
+    frame().send(SettingsApplied{SettingsSheetPage::Messages});
     EXPECT_EQ(station.keyer.wpm, 31);
     EXPECT_TRUE(station.keyer.paddleReverse);
     EXPECT_EQ(station.keyer.priority, 2);
     station.console().setMode(1);
-    frame().sendMessage(UM_SETTINGS_CHANGED, 3, 0);
+    frame().send(MemoriesFollowMode{});
     EXPECT_EQ(station.keyer.priority, 0);   // not CW: normal priority
 
     station.settings.setInt("Console", "KeyMode", 1);
-    frame().sendMessage(UM_SETTINGS_CHANGED, 4, 0);
+    frame().send(SettingsApplied{SettingsSheetPage::Other});
     EXPECT_TRUE(station.console().keyModeTab());
     EXPECT_EQ(station.rig.reloads, 1);
-    frame().sendMessage(UM_SETTINGS_CHANGED, 5, 0);
+    EXPECT_EQ(station.keyer.reloads, 0);
+    // The interface page holds the keyer's keys and the rig's.
+    frame().send(SettingsApplied{SettingsSheetPage::Interface});
     EXPECT_EQ(station.keyer.reloads, 1);
+    EXPECT_EQ(station.rig.reloads, 2);
 
     station.settings.setString("Profile", "Callsign", "JA9NEW");
-    frame().sendMessage(UM_SETTINGS_CHANGED, 1, 0);
+    frame().send(SettingsApplied{SettingsSheetPage::Profile});
     EXPECT_EQ(station.console().myCallsign(), "JA9NEW");
     EXPECT_EQ(station.doc->profile.callsign, "JA9NEW");
 }
@@ -463,11 +466,11 @@ TEST(MainFrameStartUp, SettingsAreIgnoredUntilTheContestIsReady)
     station.frame->createWindows();
     station.frame->setDocument(station.doc.get());
     station.settings.setInt("Profile", "Tx", 7);
-    station.frame->sendMessage(UM_SETTINGS_CHANGED, 6, 0);
+    station.frame->send(SettingsApplied{SettingsSheetPage::Category});
     EXPECT_EQ(station.console().txNumber(), 1);
     EXPECT_EQ(station.frame->idlePrompt(), "");
-    station.frame->sendMessage(UM_CONTEST_READY, 1, 0);
-    station.frame->sendMessage(UM_SETTINGS_CHANGED, 6, 0);
+    station.frame->send(ContestReady{true});
+    station.frame->send(SettingsApplied{SettingsSheetPage::Category});
     EXPECT_EQ(station.console().txNumber(), 7);
     EXPECT_EQ(station.frame->idlePrompt(), "(0局0マルチ)");
 }
@@ -525,7 +528,7 @@ TEST_F(NetworkTimers, ConnectsAtStartWithTheLoginLine)
 TEST_F(NetworkTimers, LostServerCountsDownAndReconnects)
 {
     station.net.disconnect();
-    frame().sendMessage(UM_NET_STATE, 0, 0);
+    frame().send(ConnectionLost{});
     EXPECT_TRUE(frame().reconnectPending());
     EXPECT_EQ(frame().connectMenuText(), "すぐに接続(&C)");
     EXPECT_EQ(frame().disconnectMenuText(), "接続中断(&D)");
@@ -543,7 +546,7 @@ TEST_F(NetworkTimers, LostServerCountsDownAndReconnects)
 
     // "切断" during a countdown only cancels it.
     station.net.disconnect();
-    frame().sendMessage(UM_NET_STATE, 0, 0);
+    frame().send(ConnectionLost{});
     int disconnects = station.net.disconnects;
     frame().disconnectCommand();
     EXPECT_FALSE(frame().reconnectPending());
@@ -556,7 +559,7 @@ TEST_F(NetworkTimers, SilentServerIsDroppedAfterTwoWindows)
     for (int i = 0; i < 31; ++i)
         station.host.fireTimer(CMainFrame::kKeepAliveTimer);
     EXPECT_TRUE(frame().noAnswerMark());
-    frame().postMessage(UM_NET_STATE, 2, 0);   // a line arrived
+    frame().post(ServerHeard{});   // a line arrived
     station.process();
     EXPECT_FALSE(frame().noAnswerMark());
     for (int i = 0; i < 31; ++i)
@@ -589,7 +592,7 @@ TEST_F(NetworkTimers, StationStatusGoesOutOnceItSettles)
     for (int i = 0; i < 10; ++i)
         station.host.fireTimer(CMainFrame::kKeepAliveTimer);
     EXPECT_EQ(statusLines(), 1);   // unchanged within the minute
-    frame().sendMessage(UM_FREQUENCY, 0, 3512340);
+    frame().send(FrequencyFromRig{3512340});
     station.host.fireTimer(CMainFrame::kKeepAliveTimer);
     station.host.fireTimer(CMainFrame::kKeepAliveTimer);
     EXPECT_EQ(statusLines(), 2);

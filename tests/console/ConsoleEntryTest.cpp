@@ -53,10 +53,11 @@ TEST_F(ConsoleEntry, CallsignIsUpperCasedWithoutBlanksAndChecked)
     type("ja1abc");
     EXPECT_EQ(console->callsign(), "JA1ABC");
     EXPECT_TRUE(console->callsignValid());
-    auto calls = sink.postedOf(UM_CALL_CHANGED);
+    auto calls = sink.postedOf<CallChanged>();
     ASSERT_EQ(calls.size(), 6u);
-    EXPECT_EQ(calls.back().wParam, kIdCallsign);
-    EXPECT_EQ(calls.back().lParam, 1);
+    EXPECT_EQ(calls.front().call, "J");
+    EXPECT_EQ(calls.back().call, "JA1ABC");
+    EXPECT_FALSE(calls.back().keepSending);
 
     console->setFieldText(ConsoleField::Callsign, "JA1 A.C");
     EXPECT_EQ(console->callsign(), "JA1A.C");
@@ -66,7 +67,7 @@ TEST_F(ConsoleEntry, CallsignIsUpperCasedWithoutBlanksAndChecked)
     sink.clear();
     console->setFieldText(ConsoleField::Callsign, ",PTT");
     EXPECT_FALSE(console->callsignValid());
-    EXPECT_TRUE(sink.postedOf(UM_CALL_CHANGED).empty());
+    EXPECT_TRUE(sink.postedOf<CallChanged>().empty());
 }
 
 TEST_F(ConsoleEntry, CallsignFieldHoldsWhatTheRecordHolds)
@@ -103,27 +104,31 @@ TEST_F(ConsoleEntry, CommandsAreHandedToTheFrame)
 {
     type(",ptt");
     key(press(Key::Enter));
-    auto commands = sink.postedOf(UM_CONSOLE_COMMAND);
+    auto commands = sink.postedOf<ConsoleCommand>();
     ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(console->commandText(), ",PTT");
+    EXPECT_EQ(commands[0].text, ",PTT");
     EXPECT_EQ(console->callsign(), "");
 
     sink.clear();
     type(",");
     key(press(Key::Enter));
-    EXPECT_TRUE(sink.postedOf(UM_CONSOLE_COMMAND).empty());
+    EXPECT_TRUE(sink.postedOf<ConsoleCommand>().empty());
     EXPECT_EQ(console->callsign(), "");
 
     // A rig command ends with ";", typed with the key that would also commit.
     console->setFieldText(ConsoleField::Callsign, "FA;");
     key(press(Key::Enter));
-    EXPECT_EQ(console->commandText(), "FA;");
+    ASSERT_EQ(sink.postedOf<ConsoleCommand>().size(), 1u);
+    EXPECT_EQ(sink.postedOf<ConsoleCommand>().back().text, "FA;");
 
     // "\" and the no-conversion key toggle PTT.
     sink.clear();
     key(typed('\\'));
     key(press(Key::NoConvert));
-    EXPECT_EQ(sink.postedOf(UM_CONSOLE_COMMAND).size(), 2u);
+    commands = sink.postedOf<ConsoleCommand>();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].text, ",PTT");
+    EXPECT_EQ(commands[1].text, ",PTT");
     EXPECT_EQ(console->callsign(), "");
 }
 
@@ -140,7 +145,7 @@ TEST_F(ConsoleEntry, CommitStepsInSearchAndPounce)
     console->setNumberValid(true);   // the frame's verdict
     key(press(Key::Enter));
     ASSERT_EQ(sink.sent.size(), 1u);
-    EXPECT_EQ(sink.sent[0].id, UM_LOG_QSO);
+    EXPECT_TRUE(std::holds_alternative<QsoCommitted>(sink.sent[0]));
     EXPECT_EQ(console->focus(), ConsoleField::Callsign);
     EXPECT_FALSE(console->callsignValid());
     EXPECT_FALSE(console->numberValid());
@@ -178,7 +183,7 @@ TEST_F(ConsoleEntry, CommitKeysAndRefusals)
     sink.clear();
     key(press(Key::Enter));
     ASSERT_EQ(sink.sent.size(), 1u);
-    EXPECT_TRUE(sink.postedOf(UM_SEND_CW).empty());
+    EXPECT_TRUE(cw().empty());
 }
 
 TEST_F(ConsoleEntry, WithoutTemplateANumberIsStillNeededFromOtherFields)
@@ -204,7 +209,7 @@ TEST_F(ConsoleEntry, ShiftEnterLogsAtOnceOnlyWithSomethingTyped)
     type("JA1");
     key(press(Key::Enter, true));
     ASSERT_EQ(sink.sent.size(), 1u);
-    EXPECT_EQ(sink.sent[0].id, UM_LOG_QSO);
+    EXPECT_TRUE(std::holds_alternative<QsoCommitted>(sink.sent[0]));
 }
 
 TEST_F(ConsoleEntry, TabCommitsOnlyInKeyModeOne)
@@ -224,8 +229,9 @@ TEST_F(ConsoleEntry, SpaceMovesBetweenCallsignAndNumber)
     type("JA1.BC");
     key(press(Key::Space));
     EXPECT_EQ(console->focus(), ConsoleField::ReceivedNumber);
-    auto recall = sink.postedOf(UM_CALL_CHANGED);
-    EXPECT_EQ(recall.back().lParam, 2);
+    auto recall = sink.postedOf<RecallNumber>();
+    ASSERT_EQ(recall.size(), 1u);
+    EXPECT_EQ(recall.back().call, "JA1.BC");
     key(press(Key::Space));
     EXPECT_EQ(console->focus(), ConsoleField::Callsign);
     // The caret is on the "." so the next key replaces it.
@@ -281,27 +287,31 @@ TEST_F(ConsoleEntry, MessagesToOtherWindows)
     key(letterKey('S', false, true));
     key(letterKey('K', false, false, true));
     key(letterKey('Z', false, false, true));
-    std::vector<std::tuple<unsigned, std::intptr_t, std::intptr_t>> got;
-    for (const auto& m : sink.posted)
-        got.emplace_back(m.id, m.wParam, m.lParam);
-    const std::vector<std::tuple<unsigned, std::intptr_t, std::intptr_t>> expected = {
-        {UM_FOCUS_WINDOW, 5, 0},
-        {UM_SPOT_TO_BANDMAP, 0, 0},
-        {UM_HELP, kDialogConsole, 0},
-        {UM_CW_SPEED, 1, 0},
-        {UM_CW_SPEED, 1, 1},
-        {UM_FOCUS_WINDOW, kDialogKeying, kIdKeyingInput},
-        {UM_FOCUS_WINDOW, kDialogNetwork, kIdNetworkInput},
+    key(letterKey('B', false, false, true));
+    ASSERT_EQ(sink.posted.size(), 8u);
+    auto focus = [this](std::size_t i) {
+        const auto* f = std::get_if<FocusWindow>(&sink.posted[i]);
+        return f ? std::pair(f->window, f->control) : std::pair(Window::Popup, Control::None);
     };
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(focus(0), std::pair(Window::CheckCall, Control::None));
+    EXPECT_TRUE(std::holds_alternative<MarkOnBandMap>(sink.posted[1]));
+    ASSERT_TRUE(std::holds_alternative<HelpWanted>(sink.posted[2]));
+    EXPECT_EQ(std::get<HelpWanted>(sink.posted[2]).window, Window::Console);
+    ASSERT_TRUE(std::holds_alternative<CwSpeedStep>(sink.posted[3]));
+    EXPECT_EQ(std::get<CwSpeedStep>(sink.posted[3]).delta, 1);
+    ASSERT_TRUE(std::holds_alternative<CwSpeedStep>(sink.posted[4]));
+    EXPECT_EQ(std::get<CwSpeedStep>(sink.posted[4]).delta, -1);
+    EXPECT_EQ(focus(5), std::pair(Window::Keying, Control::KeyingInput));
+    EXPECT_EQ(focus(6), std::pair(Window::Network, Control::NetworkInput));
+    EXPECT_EQ(focus(7), std::pair(Window::BandMap, Control::BandMapList));
 }
 
 TEST_F(ConsoleEntry, EscapeStopsSendingAndTwiceLeavesTheConsole)
 {
     key(press(Key::Escape));
-    auto stops = sink.postedOf(UM_SEND_CW);
+    auto stops = cw();
     ASSERT_EQ(stops.size(), 1u);
-    EXPECT_EQ(stops[0].text, "");
+    EXPECT_TRUE(stops[0].stop);
     EXPECT_EQ(console->focus(), ConsoleField::Callsign);
     host.steadyClock += 150;
     key(press(Key::Escape));
@@ -354,11 +364,11 @@ TEST_F(ConsoleEntry, BandModePowerAndRunMode)
     // The rig follows once the key is let go.
     sink.clear();
     console->keyUp(letterKey('B'));
-    auto changed = sink.postedOf(UM_BAND_CHANGED);
+    auto changed = sink.postedOf<BandFromConsole>();
     ASSERT_EQ(changed.size(), 1u);
-    EXPECT_EQ(changed[0].lParam, 2);
+    EXPECT_EQ(changed[0].band, 2);
     console->keyUp(letterKey('B'));
-    EXPECT_EQ(sink.postedOf(UM_BAND_CHANGED).size(), 1u);
+    EXPECT_EQ(sink.postedOf<BandFromConsole>().size(), 1u);
 
     // No band enabled: the band stays.
     console->setBandEnabled({});
@@ -371,8 +381,9 @@ TEST_F(ConsoleEntry, BandModePowerAndRunMode)
     EXPECT_EQ(console->sentRst(), "59");
     EXPECT_EQ(console->receivedRst(), "59");
     EXPECT_EQ(console->statusBar().panes[1], "SSB");
-    EXPECT_EQ(sink.postedOf(UM_SETTINGS_CHANGED).size(), 1u);
-    EXPECT_EQ(sink.postedOf(UM_SEND_CW).size(), 1u);   // leaving CW stops it
+    EXPECT_EQ(sink.postedOf<MemoriesFollowMode>().size(), 1u);
+    ASSERT_EQ(cw().size(), 1u);   // leaving CW stops it
+    EXPECT_TRUE(cw()[0].stop);
     key(letterKey('M', true));
     EXPECT_EQ(console->mode(), 0);   // FM is off on 7 MHz: back to CW
     EXPECT_EQ(console->sentRst(), "599");
@@ -450,9 +461,9 @@ TEST_F(ConsoleEntry, StatusPaneClicks)
 {
     console->clickStatusPane(0, false);
     EXPECT_EQ(console->band(), 2);
-    EXPECT_EQ(sink.postedOf(UM_BAND_CHANGED).back().lParam, 2);
+    EXPECT_EQ(sink.postedOf<BandFromConsole>().back().band, 2);
     console->clickStatusPane(1, false);
-    EXPECT_EQ(sink.postedOf(UM_MODE_CHANGED).back().lParam, 1);
+    EXPECT_EQ(sink.postedOf<ModeFromConsole>().back().mode, 1);
     console->clickStatusPane(3, false);
     EXPECT_FALSE(console->runModeCq());
     EXPECT_EQ(console->statusBar().panes[3], "S&P");

@@ -6,7 +6,7 @@
 #include "TempDir.h"
 
 #include "platform/KeyEvent.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/Settings.h"
 #include "console/ConsoleWindow.h"
 
@@ -59,6 +59,29 @@ inline KeyEvent typed(char c)
     return e;
 }
 
+// What the console handed the keyer, in order: a text with its beacon flag, a
+// stop, or one character of the type-ahead.
+struct CwOrder {
+    std::string text;
+    bool beacon = false;
+    bool stop = false;
+    char character = 0;
+};
+
+inline std::vector<CwOrder> cwOrders(const RecordingSink& sink)
+{
+    std::vector<CwOrder> out;
+    for (const Event& e : sink.posted) {
+        if (const auto* send = std::get_if<SendCw>(&e))
+            out.push_back({send->text, send->beacon, false, 0});
+        else if (std::holds_alternative<StopCw>(e))
+            out.push_back({"", false, true, 0});
+        else if (const auto* c = std::get_if<SendCwCharacter>(&e))
+            out.push_back({"", false, false, c->c});
+    }
+    return out;
+}
+
 class ConsoleTest : public ::testing::Test {
 protected:
     explicit ConsoleTest(std::string_view ini = {})
@@ -80,6 +103,7 @@ protected:
             console->keyPress(typed(c));
     }
     void key(const KeyEvent& e) { console->keyPress(e); }
+    std::vector<CwOrder> cw() const { return cwOrders(sink); }
 
     TempDir dir;
     FakeHost host;

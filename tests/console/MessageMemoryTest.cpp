@@ -99,7 +99,6 @@ protected:
                       "[CwMsgMemoryB]\nFn01=$M\nFn02=5NN$X\n")
     {
     }
-    std::vector<Message> cw() const { return sink.postedOf(UM_SEND_CW); }
 };
 
 TEST_F(Sending, FunctionKeysSendTheActiveBank)
@@ -107,7 +106,7 @@ TEST_F(Sending, FunctionKeysSendTheActiveBank)
     key(press(Key::F1));
     ASSERT_EQ(cw().size(), 1u);
     EXPECT_EQ(cw()[0].text, "CQ JA1ZZZ");
-    EXPECT_EQ(cw()[0].lParam, 0);
+    EXPECT_FALSE(cw()[0].beacon);
     EXPECT_EQ(console->pendingText(), "CQ JA1ZZZ");
     EXPECT_EQ(console->takePendingText(), "CQ JA1ZZZ");
     EXPECT_EQ(console->pendingText(), "");
@@ -128,13 +127,13 @@ TEST_F(Sending, RepeatSendsMemoryOneWithTheRepeatFlag)
     EXPECT_TRUE(console->runModeCq());
     ASSERT_FALSE(cw().empty());
     EXPECT_EQ(cw().back().text, "CQ JA1ZZZ");
-    EXPECT_EQ(cw().back().lParam, 2);
+    EXPECT_TRUE(cw().back().beacon);
     EXPECT_TRUE(console->repeating());
     // F2 during the repeat only stops it.
     sink.clear();
     key(press(Key::F2));
     ASSERT_EQ(cw().size(), 1u);
-    EXPECT_EQ(cw()[0].text, "");
+    EXPECT_TRUE(cw()[0].stop);
     EXPECT_FALSE(console->repeating());
 }
 
@@ -152,7 +151,7 @@ TEST_F(Sending, TypeAheadStopsWhenTheCallsignShrinks)
     EXPECT_TRUE(console->typeAheadArmed());
     for (int i = 0; i < 9; ++i)
         console->relayTick();
-    EXPECT_EQ(cw().back().wParam, 'A');
+    EXPECT_EQ(cw().back().character, 'A');
     // The operator corrects the call to something shorter than what went out.
     console->setFieldText(ConsoleField::Callsign, "JA");
     console->relayTick();
@@ -185,7 +184,7 @@ TEST_F(Sending, VoiceMemoriesPlayTheOperatorsFile)
     console->setMode(1);
     console->setFieldText(ConsoleField::Operator, "OP1");
     key(press(Key::F3));
-    auto status = sink.postedOf(UM_STATUS_TEXT);
+    auto status = sink.postedOf<StatusText>();
     ASSERT_EQ(status.size(), 1u);
     EXPECT_EQ(status[0].text, (dir / "wav" / "OP1_f3cq.wav").string() + " が見つかりません。");
     EXPECT_TRUE(voice.played.empty());

@@ -1,7 +1,7 @@
 // The check-callsign window with its dupe rule, and the check-multiplier window.
 #include "QsoFactory.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "contest/CallsignIndex.h"
 #include "contest/CheckWindows.h"
 #include "contest/Tally.h"
@@ -102,11 +102,13 @@ TEST_F(CheckWindows, CheckMultiplierShowsTheFirstQsoPerBand)
     checkMultiplier(tally, "13", multi);
     multi.doubleClicked(1, sink);
     ASSERT_EQ(sink.posted.size(), 3u);
-    EXPECT_EQ(sink.posted[2].lParam, kIdNumber);   // the multiplier window goes to the number
+    // The multiplier window goes to the number.
+    ASSERT_TRUE(std::holds_alternative<FocusWindow>(sink.posted[2]));
+    EXPECT_EQ(std::get<FocusWindow>(sink.posted[2]).control, Control::ReceivedNumber);
     sink.posted.clear();
     multi.doubleClicked(0, sink);                  // an empty row: only the focus moves
     ASSERT_EQ(sink.posted.size(), 1u);
-    EXPECT_EQ(sink.posted[0].id, UM_FOCUS_WINDOW);
+    EXPECT_TRUE(std::holds_alternative<FocusWindow>(sink.posted[0]));
 }
 
 } // namespace

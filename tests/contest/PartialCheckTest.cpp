@@ -1,7 +1,7 @@
 // The partial-callsign pattern, the two partial windows and the quiet lookup.
 #include "QsoFactory.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "contest/CallsignIndex.h"
 #include "contest/PartialCheck.h"
 #include "contest/Tally.h"
@@ -280,21 +280,24 @@ TEST_F(PartialWindows, MultiplierListingAndDoubleClick)
     listMultiplierQsos(tally, "13", partial);
     partial.doubleClicked(1, sink);
     ASSERT_EQ(sink.posted.size(), 3u);
-    EXPECT_EQ(sink.posted[0].id, UM_SET_CONSOLE_TEXT);
-    EXPECT_EQ(sink.posted[0].wParam, kIdCallsign);
-    EXPECT_EQ(sink.posted[0].text, "JA1ABC");
-    EXPECT_EQ(sink.posted[1].wParam, kIdNumber);
-    EXPECT_EQ(sink.posted[1].text, "13M");
-    EXPECT_EQ(sink.posted[2].id, UM_FOCUS_WINDOW);
-    EXPECT_EQ(sink.posted[2].wParam, kDialogConsole);
-    EXPECT_EQ(sink.posted[2].lParam, kIdCallsign);
+    auto fills = sink.postedOf<FillConsoleField>();
+    ASSERT_EQ(fills.size(), 2u);
+    ASSERT_TRUE(std::holds_alternative<FillConsoleField>(sink.posted[0]));
+    EXPECT_EQ(fills[0].field, Control::Callsign);
+    EXPECT_EQ(fills[0].text, "JA1ABC");
+    EXPECT_EQ(fills[1].field, Control::ReceivedNumber);
+    EXPECT_EQ(fills[1].text, "13M");
+    ASSERT_TRUE(std::holds_alternative<FocusWindow>(sink.posted[2]));
+    EXPECT_EQ(std::get<FocusWindow>(sink.posted[2]).window, Window::Console);
+    EXPECT_EQ(std::get<FocusWindow>(sink.posted[2]).control, Control::Callsign);
     // A super-check row without info copies only the callsign.
     sink.posted.clear();
     superCheck.clear();
     superCheck.add("8J1ZZZ", "");
     superCheck.doubleClicked(0, sink);
     ASSERT_EQ(sink.posted.size(), 2u);
-    EXPECT_EQ(sink.posted[0].text, "8J1ZZZ");
+    ASSERT_TRUE(std::holds_alternative<FillConsoleField>(sink.posted[0]));
+    EXPECT_EQ(std::get<FillConsoleField>(sink.posted[0]).text, "8J1ZZZ");
     superCheck.doubleClicked(5, sink);   // no such row
     EXPECT_EQ(sink.posted.size(), 2u);
 }

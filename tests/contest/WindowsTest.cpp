@@ -1,7 +1,8 @@
 #include "contest/MultiplierWindow.h"
 #include "contest/ScoreWindow.h"
 #include "contest/Tally.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
+#include "RecordingSink.h"
 #include "text/Cp932.h"
 #include "QsoFactory.h"
 
@@ -14,24 +15,7 @@ namespace {
 
 constexpr int k7 = 2, k14 = 4;
 
-struct RecordingSink : MessageSink {
-    struct Posted {
-        unsigned id;
-        std::intptr_t w, l;
-        std::string text;
-    };
-    std::vector<Posted> posted;
-    void postTextMessage(Message m) override { posted.push_back({m.id, m.wParam, m.lParam, m.text}); }
-    std::intptr_t sendMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
-    {
-        posted.push_back({id, w, l});
-        return 0;
-    }
-    void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
-    {
-        posted.push_back({id, w, l});
-    }
-};
+using test::RecordingSink;
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -121,7 +105,8 @@ TEST_F(WindowTest, MultiplierOperatorActions)
     w.selectionChanged(1, &sink);
     EXPECT_EQ(w.selectedCode, "11");
     ASSERT_EQ(sink.posted.size(), 1u);
-    EXPECT_EQ(sink.posted[0].id, UM_MULTI_SELECTED);
+    ASSERT_TRUE(std::holds_alternative<MultiplierSelected>(sink.posted[0]));
+    EXPECT_EQ(std::get<MultiplierSelected>(sink.posted[0]).code, "11");
     w.selectionChanged(-1, &sink);
     EXPECT_EQ(w.selectedCode, "");
     EXPECT_EQ(sink.posted.size(), 1u);
@@ -129,12 +114,12 @@ TEST_F(WindowTest, MultiplierOperatorActions)
     sink.posted.clear();
     EXPECT_EQ(w.doubleClicked(2, &sink), "101");
     ASSERT_EQ(sink.posted.size(), 2u);
-    EXPECT_EQ(sink.posted[0].id, UM_SET_CONSOLE_TEXT);
-    EXPECT_EQ(sink.posted[0].w, kIdNumber);
-    EXPECT_EQ(sink.posted[0].text, "101");
-    EXPECT_EQ(sink.posted[1].id, UM_FOCUS_WINDOW);
-    EXPECT_EQ(sink.posted[1].w, kDialogConsole);
-    EXPECT_EQ(sink.posted[1].l, kIdNumber);
+    ASSERT_TRUE(std::holds_alternative<FillConsoleField>(sink.posted[0]));
+    EXPECT_EQ(std::get<FillConsoleField>(sink.posted[0]).field, Control::ReceivedNumber);
+    EXPECT_EQ(std::get<FillConsoleField>(sink.posted[0]).text, "101");
+    ASSERT_TRUE(std::holds_alternative<FocusWindow>(sink.posted[1]));
+    EXPECT_EQ(std::get<FocusWindow>(sink.posted[1]).window, Window::Console);
+    EXPECT_EQ(std::get<FocusWindow>(sink.posted[1]).control, Control::ReceivedNumber);
     EXPECT_EQ(w.doubleClicked(9, &sink), "");
     w.rows.push_back("no tab");
     EXPECT_EQ(w.doubleClicked(static_cast<int>(w.rows.size()) - 1, &sink), "");
@@ -147,7 +132,8 @@ TEST_F(WindowTest, MultiplierOperatorActions)
     EXPECT_EQ(w.status, "");
     EXPECT_EQ(w.selectedRow, 1);
     EXPECT_EQ(w.selectedCode, "11");
-    EXPECT_EQ(sink.posted.size(), 1u);
+    ASSERT_EQ(sink.posted.size(), 1u);
+    EXPECT_EQ(sink.postedOf<MultiplierSelected>().at(0).code, "11");
     // Only a prefix of a code: that row, no remembered code, no message.
     sink.posted.clear();
     w.numberChanged("1", &sink);

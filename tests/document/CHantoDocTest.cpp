@@ -1,4 +1,4 @@
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/Settings.h"
 #include "log/BinaryLog.h"
 #include "document/CHantoDoc.h"
@@ -7,6 +7,7 @@
 #include "text/Cp932.h"
 
 #include "FakeHost.h"
+#include "RecordingSink.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +17,10 @@
 
 using namespace hanto;
 using hanto::test::FakeHost;
+using hanto::test::RecordingSink;
 using hanto::test::TempDir;
 
 namespace {
-
-struct Sent {
-    unsigned message;
-    CQso* qso;
-    std::intptr_t code;
-};
-
-class RecordingFrame : public MessageSink {
-public:
-    std::vector<Sent> sent;
-    std::intptr_t sendMessage(unsigned m, std::intptr_t w, std::intptr_t l) override
-    {
-        sent.push_back({m, reinterpret_cast<CQso*>(w), l});
-        return 0;
-    }
-    void postMessage(unsigned m, std::intptr_t w, std::intptr_t l) override { sendMessage(m, w, l); }
-};
 
 std::unique_ptr<CQso> makeQso(const std::string& call, int band, int mode, int minute, int points = 1,
                               int newMulti = 0)
@@ -60,13 +45,13 @@ protected:
     TempDir dir;
     FakeHost host;
     Settings settings{dir / "Hanto.ini"};
-    RecordingFrame frame;
+    RecordingSink frame;
     std::unique_ptr<CHantoDoc> doc;
 
     void SetUp() override
     {
         doc = std::make_unique<CHantoDoc>(host, settings, AppPaths(dir.path()));
-        doc->setMessageSink(&frame);
+        doc->setEventSink(&frame);
     }
 
     void fill(int n)
@@ -95,12 +80,18 @@ TEST_F(DocTest, RecordOperationsKeepTalliesAndTellTheFrame)
     EXPECT_EQ(calls, (std::vector<std::string>{"HEAD", "JA1AA", "MID", "JA1AB", "JA1AC"}));
     EXPECT_EQ(doc->tally.stats.qsos[kSumSlot], 5);
 
-    CQso* victim = &doc->qso(2);
+    const std::string victim = doc->qso(2).toLine();
     doc->deleteQso(2);
     ASSERT_EQ(frame.sent.size(), 1u);
-    EXPECT_EQ(frame.sent[0].message, UM_LOG_EDITED);
-    EXPECT_EQ(frame.sent[0].qso, victim);
-    EXPECT_EQ(frame.sent[0].code, 2);
+    const auto deleted = frame.sentOf<QsoDeleted>();
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].record, victim);
+    EXPECT_EQ(deleted[0].origin, Origin::Log);
+    // A delete another station made says so.
+    doc->deleteQso(0, Origin::Network);
+    ASSERT_EQ(frame.sentOf<QsoDeleted>().size(), 2u);
+    EXPECT_EQ(frame.sentOf<QsoDeleted>()[1].origin, Origin::Network);
+    doc->appendQso(makeQso("HEAD", 4, 1, 50));
     EXPECT_EQ(doc->count(), 4u);
     EXPECT_EQ(doc->tally.stats.qsos[4], 1);
     doc->deleteQso(99);   // out of range: nothing happens
@@ -150,6 +141,7 @@ TEST_F(DocTest, ToolsDialogs)
 TEST_F(DocTest, EditQsoRetriesInvalidCodesAndSendsBeforeAndAfter)
 {
     fill(1);
+    const std::string original = doc->qso(0).toLine();
     host.dialogScript.push_back([](Dialog& d) {
         auto& e = dynamic_cast<QsoEditDialog&>(d);
         EXPECT_EQ(e.callsign, "JA1AA");
@@ -173,13 +165,20 @@ TEST_F(DocTest, EditQsoRetriesInvalidCodesAndSendsBeforeAndAfter)
     EXPECT_EQ(doc->tally.stats.qsos[2], 0);
     EXPECT_EQ(doc->tally.stats.qsos[4], 1);
     ASSERT_EQ(frame.sent.size(), 2u);
-    EXPECT_EQ(frame.sent[0].code, 0);
-    EXPECT_EQ(frame.sent[1].code, 1);
+    ASSERT_TRUE(std::holds_alternative<QsoLocked>(frame.sent[0]));
+    EXPECT_EQ(std::get<QsoLocked>(frame.sent[0]).record, original);
+    ASSERT_TRUE(std::holds_alternative<LogEdited>(frame.sent[1]));
+    EXPECT_EQ(std::get<LogEdited>(frame.sent[1]).before, original);
+    EXPECT_EQ(std::get<LogEdited>(frame.sent[1]).after, doc->qso(0).toLine());
+    EXPECT_NE(original, doc->qso(0).toLine());
 
     frame.sent.clear();
     EXPECT_FALSE(doc->editQso(0));   // the script is empty: cancel
     ASSERT_EQ(frame.sent.size(), 2u);
-    EXPECT_EQ(frame.sent[1].code, -1);
+    // Cancelled: the record as it stands, twice.
+    ASSERT_TRUE(std::holds_alternative<LogEdited>(frame.sent[1]));
+    EXPECT_EQ(std::get<LogEdited>(frame.sent[1]).before, doc->qso(0).toLine());
+    EXPECT_EQ(std::get<LogEdited>(frame.sent[1]).after, doc->qso(0).toLine());
     EXPECT_EQ(doc->tally.stats.qsos[kSumSlot], 1);
 
     doc->qso(0).memo = "x[LOCK]";

@@ -174,12 +174,12 @@ TEST(CwPtt, LeadBeforeFirstElementHoldAfterLast)
     EXPECT_FALSE(ptt[1].on);
     EXPECT_EQ(ptt[1].ms, key[3].ms + 200);
     // The rig's PTT follows: on first, re-asserted for the second element, off last.
-    auto posted = rig.frame.postedOf(UM_PTT);
+    auto posted = rig.frame.postedOf<PttChanged>();
     ASSERT_EQ(posted.size(), 3u);
-    EXPECT_EQ(posted[0].wParam, 1);
-    EXPECT_EQ(posted[0].lParam, 1);
-    EXPECT_EQ(posted[1].wParam, 1);
-    EXPECT_EQ(posted[2].wParam, 0);
+    EXPECT_TRUE(posted[0].on);
+    EXPECT_EQ(posted[0].origin, Origin::Keyer);
+    EXPECT_TRUE(posted[1].on);
+    EXPECT_FALSE(posted[2].on);
 }
 
 TEST(CwPtt, ZeroHoldDropsAtTheKeyUp)
@@ -206,8 +206,8 @@ TEST(CwPtt, ManualPttIsNotReleasedByTheHold)
     rig.keyer->setPtt(false);
     EXPECT_FALSE(rig.line.edgesOf('P').back().on);
     // The hold never posted an "off" for the rig while the hand held PTT.
-    for (const auto& m : rig.frame.postedOf(UM_PTT))
-        EXPECT_EQ(m.wParam, 1);
+    for (const auto& m : rig.frame.postedOf<PttChanged>())
+        EXPECT_TRUE(m.on);
 }
 
 TEST(CwPtt, StopReleasesEverythingAtOnce)
@@ -242,10 +242,8 @@ TEST(CwBeacon, RepeatsAtMostTwentyTimesThreeSecondsApart)
     auto key = rig.line.edgesOf('K');
     // E ends its letter space at 192 ms; the repeat starts 3 s later.
     EXPECT_EQ(key[2].ms, 192 + 3000);
-    auto rigKeyer = rig.frame.postedOf(UM_SEND_CW);
-    ASSERT_EQ(rigKeyer.size(), 20u);
-    EXPECT_EQ(rigKeyer[0].wParam, 1);
-    EXPECT_EQ(rigKeyer[0].lParam, kDialogKeying);
+    // Each repeat tells the main frame, for the rig's own keyer.
+    EXPECT_EQ(rig.frame.postedOf<BeaconRepeated>().size(), 20u);
     EXPECT_FALSE(rig.keyer->isSending());
 }
 
@@ -294,7 +292,7 @@ TEST(CwProgress, TicksForEachElementAndAfterTheText)
     rig.keyer->sendText("A", false);
     rig.clock.advanceBy(10s);
     // Two elements, then the ticks that keep a waiting type-ahead moving.
-    EXPECT_EQ(rig.frame.postedOf(UM_RELAY).size(), 2u + CwEngine::kTailTicks);
+    EXPECT_EQ(rig.frame.postedOf<KeyerProgress>().size(), 2u + CwEngine::kTailTicks);
 }
 
 TEST(CwPaddles, SingleContactsAndSqueeze)
@@ -372,7 +370,7 @@ TEST(CwDeviceTiming, CharactersGoOneAtATimeAsTheBufferEmpties)
     for (int i = 0; i < CwEngine::kReportsPerCharacter; ++i)
         rig.keyer->deviceState(15);
     EXPECT_FALSE(rig.keyer->isSending());
-    EXPECT_EQ(rig.frame.postedOf(UM_RELAY).size(), 1u);
+    EXPECT_EQ(rig.frame.postedOf<KeyerProgress>().size(), 1u);
     // The next text clears the device's buffer first.
     device.calls.clear();
     rig.keyer->sendText("E", false);
@@ -392,8 +390,8 @@ TEST(CwDeviceTiming, BusyCountsRelayAndKeepCounting)
     for (int i = 0; i < 6; ++i)
         rig.keyer->deviceState(8);             // busy all along: nothing more goes
     EXPECT_EQ(device.calls.back(), "code 255");   // the join code was handed over first
-    EXPECT_EQ(rig.frame.postedOf(UM_RELAY).size(), 2u);
-    EXPECT_EQ(rig.frame.postedOf(UM_RELAY)[0].wParam, 1);   // busy
+    EXPECT_EQ(rig.frame.postedOf<KeyerProgress>().size(), 2u);
+    EXPECT_TRUE(rig.frame.postedOf<KeyerProgress>()[0].busy);
     EXPECT_TRUE(rig.keyer->removeLast());      // R taken back
     rig.keyer->deviceState(0);
     EXPECT_EQ(device.calls.back(), "code 96");

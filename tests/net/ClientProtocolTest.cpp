@@ -95,10 +95,19 @@ TEST_F(ClientProtocol, RecordLinesGoToTheFrameAndJunkIsIgnored)
                                               "i MBR\r\n", "SOCKET_ERROR(short)\n", "SOCKET_ERROR\n"};
     for (const auto& line : ignored)
         client->handleLine(line);
+    // Each passed line reaches the frame as its kind and the rest of the line.
+    const std::vector<std::pair<NetKind, std::string>> expected = {
+        {NetKind::Qso, "1131085800,JA1ABC,599,10M,599,13M,13,1,,0,1,0,2,1,2,OP,memo"},
+        {NetKind::AfterImage, "x"}, {NetKind::BeforeImage, "x"}, {NetKind::Lock, "x"},
+        {NetKind::Delete, "x"}, {NetKind::Wanted, "1,101"}, {NetKind::WantedCleared, "1,101"},
+        {NetKind::Spot, "1\t7012340\tCW\tJA1ABC\t13M"}};
     ASSERT_EQ(sink.sent.size(), passed.size());
-    for (std::size_t i = 0; i < passed.size(); ++i) {
-        EXPECT_EQ(sink.sent[i].id, UM_NET_LINE);
-        EXPECT_EQ(sink.sent[i].text, passed[i]);
+    const auto lines = sink.sentOf<NetLine>();
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[i].user, 3) << passed[i];
+        EXPECT_EQ(lines[i].kind, expected[i].first) << passed[i];
+        EXPECT_EQ(lines[i].record, expected[i].second) << passed[i];
     }
     EXPECT_EQ(client->ownUserNumber(), -1);
 }
@@ -107,9 +116,10 @@ TEST_F(ClientProtocol, ChatLinesBecomeMessagesAndUrgentOnesPopUp)
 {
     client->handleLine("3 T!: 7 OP3 > " + text::toCp932("至急\t14MHzへ") + "\r\n");
     ASSERT_EQ(sink.sent.size(), 1u);
-    EXPECT_EQ(sink.sent[0].id, UM_NET_CHAT);
-    EXPECT_EQ(sink.sent[0].lParam, 1);
-    EXPECT_EQ(text::fromCp932(sink.sent[0].text), "7 OP3 > 至急\r\n14MHzへ");
+    const auto chats = sink.sentOf<NetChat>();
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_TRUE(chats[0].urgent);
+    EXPECT_EQ(text::fromCp932(chats[0].text), "7 OP3 > 至急\r\n14MHzへ");
     const auto& pane = client->window().pane;
     EXPECT_TRUE(pane[pane.size() - 2].ends_with("7 OP3 > 至急"));
     EXPECT_EQ(pane.back(), "14MHzへ");
@@ -133,18 +143,19 @@ TEST_F(ClientProtocol, ChatKeys)
     altZ.letter = 'Z';
     altZ.alt = true;
     EXPECT_EQ(client->chatKey(altZ, ""), ChatKey::ToCallsign);
-    EXPECT_EQ(sink.posted.back().id, UM_FOCUS_WINDOW);
-    EXPECT_EQ(sink.posted.back().wParam, kDialogConsole);
-    EXPECT_EQ(sink.posted.back().lParam, kIdCallsign);
+    ASSERT_TRUE(std::holds_alternative<FocusWindow>(sink.posted.back()));
+    EXPECT_EQ(std::get<FocusWindow>(sink.posted.back()).window, Window::Console);
+    EXPECT_EQ(std::get<FocusWindow>(sink.posted.back()).control, Control::Callsign);
     KeyEvent escape;
     escape.key = Key::Escape;
     EXPECT_EQ(client->chatKey(escape, ""), ChatKey::ToConsole);
-    EXPECT_EQ(sink.posted.back().id, UM_FOCUS_CONSOLE);
+    ASSERT_TRUE(std::holds_alternative<ReturnToConsole>(sink.posted.back()));
+    EXPECT_EQ(std::get<ReturnToConsole>(sink.posted.back()).from, Window::Network);
     KeyEvent enter;
     enter.key = Key::Enter;
     enter.shift = true;
     EXPECT_EQ(client->chatKey(enter, "hi"), ChatKey::Sent);   // not connected: nothing goes out
-    EXPECT_EQ(sink.posted.back().id, UM_FOCUS_WINDOW);
+    EXPECT_TRUE(std::holds_alternative<FocusWindow>(sink.posted.back()));
 }
 
 // The mend: the clock is set when the process may; otherwise the message says

@@ -86,7 +86,7 @@ protected:
     {
         s.frame->console().setFieldText(ConsoleField::Callsign, call);
         s.frame->console().setFieldText(ConsoleField::ReceivedNumber, number);
-        s.frame->sendMessage(UM_LOG_QSO, 0, 0);
+        s.frame->send(QsoCommitted{});
     }
 
     std::vector<std::unique_ptr<NetStation>> stations;
@@ -113,11 +113,12 @@ TEST_F(Group, EditsAndDeletesPropagate)
     ASSERT_TRUE(everyoneHas(2));
     NetStation& editor = *stations[1];
     CQso& q = editor.doc->qso(0);
-    editor.frame->sendMessage(UM_LOG_EDITED, reinterpret_cast<std::intptr_t>(&q), 0);
+    const std::string before = q.toLine();
+    editor.frame->send(QsoLocked{before});
     ASSERT_TRUE(run([&] { return stations[2]->doc->qso(0).isLocked(); }));
     q.receivedNumber = "20M";
     q.memo = "corrected";
-    editor.frame->sendMessage(UM_LOG_EDITED, reinterpret_cast<std::intptr_t>(&q), 1);
+    editor.frame->send(LogEdited{before, q.toLine()});
     ASSERT_TRUE(run([&] {
         for (auto& s : stations)
             if (s->doc->qso(0).memo != "corrected" || s->doc->qso(0).receivedNumber != "20M")

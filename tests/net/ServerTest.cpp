@@ -5,7 +5,7 @@
 #include "TempDir.h"
 
 #include "net/RelayServer.h"
-#include "platform/MessageQueue.h"
+#include "platform/EventQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@ namespace {
 using net::RelayServer;
 
 // Posts from the server's threads land in a thread-safe queue.
-struct QueueSink : MessageSink {
-    MessageQueue queue;
-    std::intptr_t sendMessage(unsigned, std::intptr_t, std::intptr_t) override { return 0; }
-    void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override { queue.post(Message{id, w, l, {}, {}}); }
+struct QueueSink : EventSink {
+    EventQueue queue;
+    void send(const Event&) override {}
+    void post(Event e) override { queue.post(std::move(e)); }
 };
 
 std::string readFile(const std::filesystem::path& p)
@@ -130,10 +130,10 @@ TEST_F(Server, DirectedRecordsGoToOneUserWhole)
     auto serverStation = join("OP1");
     ASSERT_TRUE(asking->send("G: -1\r\n"));
     ASSERT_TRUE(waitFor([&] { return !sink.queue.empty(); }));
-    auto m = sink.queue.tryPop();
-    EXPECT_EQ(m->id, UM_NET_STATE);
-    EXPECT_EQ(m->wParam, 1);
-    EXPECT_EQ(m->lParam, 0);
+    auto e = sink.queue.tryPop();
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(std::holds_alternative<LogRequested>(*e));
+    EXPECT_EQ(std::get<LogRequested>(*e).user, 0);
     const std::string record = "1131085800,JA1ABC,599,10M,599,13M,13,1,,0,1,0,2,1,0,Taro Yamada,memo with blanks, commas";
     ASSERT_TRUE(serverStation->send("Q2: 0 " + record + "\r\n"));
     EXPECT_EQ(next(*asking), "0 Q: " + record + "\r\n");

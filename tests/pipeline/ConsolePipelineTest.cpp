@@ -46,7 +46,7 @@ protected:
     void finishSending()
     {
         for (int tick = 0; tick < 60 && station.console().typeAheadArmed(); ++tick) {
-            station.frame->postMessage(UM_RELAY, 0, 0);
+            station.frame->post(KeyerProgress{});
             station.process();
         }
     }
@@ -176,11 +176,12 @@ TEST_F(ConsolePipeline, ABandChangeJudgesTheTypedCallsignAgain)
 
     // Typed on another band (the rig moved), then the rig comes back to the
     // band where it was worked: a dupe, logged as one.
-    station.frame->postMessage(UM_BAND_CHANGED, kDialogBandMap, worked + 1);
+    ASSERT_EQ(worked, 1);
+    station.frame->post(BandFromRig{2, 7'012'000});
     station.process();
     station.type("JA1XYZ");
     ASSERT_FALSE(console.dupe());
-    station.frame->postMessage(UM_BAND_CHANGED, kDialogBandMap, worked);
+    station.frame->post(BandFromRig{1, 3'512'000});
     station.process();
     EXPECT_TRUE(console.dupe());
     EXPECT_EQ(console.statusBar().simpleText.substr(0, 6), "DUPE !");
@@ -310,7 +311,7 @@ TEST_F(ConsolePipeline, TypeAheadFollowsTheCallsignWhileItIsTyped)
     station.press(key(Key::Enter));
     EXPECT_EQ(station.keyer.characters, "J");
     auto tick = [this] {
-        station.frame->postMessage(UM_RELAY, 0, 0);
+        station.frame->post(KeyerProgress{});
         station.process();
     };
     // Two ticks of waiting between characters.

@@ -46,14 +46,14 @@ std::string callsignOf(int n)
     if (std::filesystem::exists(logFile) && !doc.load(logFile, LoadMode::Open))
         ::_exit(3);
     doc.setFileName(logFile);
-    frame.sendMessage(UM_CONTEST_READY, 1, 0);
+    frame.send(ContestReady{true});
     ConsoleWindow& console = frame.console();
     for (int n = static_cast<int>(doc.count());; ++n) {
         host.wallClock = kStart + 60 * n;
         console.setFieldText(ConsoleField::Callsign, callsignOf(n));
         console.setFieldText(ConsoleField::ReceivedNumber, "10H");
-        frame.sendMessage(UM_LOG_QSO, 0, 0);
-        frame.processMessages();
+        frame.send(QsoCommitted{});
+        frame.processEvents();
         if (static_cast<int>(doc.count()) != n + 1 || doc.isModified())
             ::_exit(4);
         const std::int32_t saved = n + 1;

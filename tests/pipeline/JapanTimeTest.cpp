@@ -32,7 +32,7 @@ TEST(JapanTime, EveryZoneLogsAndShowsJapanTime)
         station.type("13M");
         station.press(key(Key::Enter));
         for (int i = 0; i < 100 && station.doc->count() == 0; ++i) {
-            station.frame->postMessage(UM_RELAY, 0, 0);
+            station.frame->post(KeyerProgress{});
             station.process();
             station.press(key(Key::Enter));
         }

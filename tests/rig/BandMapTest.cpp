@@ -30,7 +30,7 @@ protected:
         rig.session().setPollInterval(40ms);
         create();
         ASSERT_TRUE(rig.session().waitUntilOpen(2s));
-        ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 7'012'340));
+        ASSERT_TRUE(sink.waitForFrequency(7'012'340));
     }
 
     // The station's start-up: the rig service, then the window that shows it.
@@ -150,16 +150,16 @@ TEST_F(BandMapTest, PickingPutsTheStationIntoTheConsoleAndTunesTheRadio)
     map.pick(0);
     EXPECT_TRUE(radio->waitForBytes("FA00021050000;MD2;", 2s));
     sink.drain();
-    std::vector<std::pair<std::intptr_t, std::string>> consoleTexts;
+    std::vector<std::pair<Control, std::string>> consoleTexts;
     bool focus = false;
-    for (const auto& m : sink.seen) {
-        if (m.id == UM_SET_CONSOLE_TEXT)
-            consoleTexts.emplace_back(m.wParam, m.text);
-        if (m.id == UM_FOCUS_WINDOW)
-            focus = m.wParam == kDialogConsole && m.lParam == kIdCallsign;
+    for (const auto& e : sink.seen) {
+        if (const auto* fill = std::get_if<FillConsoleField>(&e))
+            consoleTexts.emplace_back(fill->field, fill->text);
+        if (const auto* f = std::get_if<FocusWindow>(&e))
+            focus = f->window == Window::Console && f->control == Control::Callsign;
     }
-    EXPECT_EQ(consoleTexts, (std::vector<std::pair<std::intptr_t, std::string>>{{kIdCallsign, "JA1ABC"},
-                                                                               {kIdNumber, "599100"}}));
+    EXPECT_EQ(consoleTexts, (std::vector<std::pair<Control, std::string>>{{Control::Callsign, "JA1ABC"},
+                                                                         {Control::ReceivedNumber, "599100"}}));
     EXPECT_TRUE(focus);
     EXPECT_EQ(texts(), std::vector<std::string>{"3510000\tCW\tJA2XYZ\t"});
 
@@ -212,9 +212,8 @@ TEST_F(BandMapTest, RadioErrorsReachTheOperatorOnTheGuiThread)
     // The box is a task for the GUI thread, not a call from wherever it happened.
     EXPECT_TRUE(host.messages.empty());
     sink.drain();
-    for (const auto& m : sink.seen)
-        if (m.task)
-            m.task();
+    for (const auto& task : sink.all<GuiTask>())
+        task.run();
     EXPECT_EQ(host.messageTexts(), std::vector<std::string>{"コマンド0GG0は解釈できません。"});
 }
 

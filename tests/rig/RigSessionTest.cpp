@@ -72,27 +72,28 @@ TEST_P(RigFamilies, RadioChangesReachTheHubOncePerChange)
     radio.setFrequency('B', 21'050'000);
     open(radio, GetParam().model);
 
-    ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 7'012'340));
-    ASSERT_TRUE(sink.waitFor(UM_BAND_CHANGED, 2));
+    ASSERT_TRUE(sink.waitForFrequency(7'012'340));
+    ASSERT_TRUE(sink.waitForBand(2));
     radio.setMode('A', kRigUsb);
     radio.setFrequency('A', 14'025'000);
-    ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 14'025'000));
-    ASSERT_TRUE(sink.waitFor(UM_MODE_CHANGED, 1));
-    ASSERT_TRUE(sink.waitFor(UM_BAND_CHANGED, 4));
+    ASSERT_TRUE(sink.waitForFrequency(14'025'000));
+    ASSERT_TRUE(sink.waitForMode(1));
+    ASSERT_TRUE(sink.waitForBand(4));
     radio.setVfo('B');
-    ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 21'050'000));
-    ASSERT_TRUE(sink.waitFor(UM_BAND_CHANGED, 6));
+    ASSERT_TRUE(sink.waitForFrequency(21'050'000));
+    ASSERT_TRUE(sink.waitForBand(6));
     std::this_thread::sleep_for(150ms);   // a few more polls with nothing new
 
-    EXPECT_EQ(sink.values(UM_BAND_CHANGED), (std::vector<std::intptr_t>{2, 4, 6}));
-    auto modes = sink.values(UM_MODE_CHANGED);
+    EXPECT_EQ(sink.bands(), (std::vector<int>{2, 4, 6}));
+    // Each band change carries the frequency that made it.
+    const auto bandEvents = sink.all<BandFromRig>();
+    ASSERT_EQ(bandEvents.size(), 3u);
+    EXPECT_EQ(bandEvents[0].hz, 7'012'340);
+    EXPECT_EQ(bandEvents[1].hz, 14'025'000);
+    EXPECT_EQ(bandEvents[2].hz, 21'050'000);
+    auto modes = sink.modes();
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.front(), 1);
-    for (const auto& m : sink.seen) {
-        if (m.id == UM_FREQUENCY || m.id == UM_BAND_CHANGED || m.id == UM_MODE_CHANGED) {
-            EXPECT_EQ(m.wParam, kDialogBandMap);
-        }
-    }
     EXPECT_NE(session.view().current.find("21.050.00"), std::string::npos) << session.view().current;
 }
 
@@ -119,7 +120,7 @@ TEST_P(RigOperations, PutTheExactBytesOnTheLine)
     const auto& c = GetParam();
     SimulatedRadio radio(c.model);
     open(radio, c.model);
-    ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 7'012'340));
+    ASSERT_TRUE(sink.waitForFrequency(7'012'340));
     radio.clearReceived();
     c.operation(session);
     EXPECT_TRUE(radio.waitForBytes(c.expected, 2s)) << c.name;
@@ -167,7 +168,7 @@ TEST_F(RigSessionTest, Ic910VfoSequenceKeepsItsPausesOffTheCaller)
 {
     SimulatedRadio radio(20);
     open(radio, 20);
-    ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 7'012'340));
+    ASSERT_TRUE(sink.waitForFrequency(7'012'340));
     radio.clearReceived();
     session.selectVfoB();
     const std::string last = bytes({0xFE, 0xFE, 0x60, 0xE0, 0x07, 0x01, 0xFD});
@@ -219,7 +220,7 @@ TEST_F(RigSessionTest, CompactReplySplitInTwoReadsIsStillRead)
         local.setPollInterval(80ms);
         local.start({model, radio.devicePath(), 4800, true, false});
         ASSERT_TRUE(local.waitUntilOpen(2s));
-        EXPECT_TRUE(localSink.waitFor(UM_FREQUENCY, 50'150'000)) << model;
+        EXPECT_TRUE(localSink.waitForFrequency(50'150'000)) << model;
     }
 }
 
@@ -227,10 +228,10 @@ TEST_F(RigSessionTest, RecoversFromNoiseAndHalfAnswers)
 {
     SimulatedRadio radio(12);
     open(radio, 12);
-    ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 7'012'340));
+    ASSERT_TRUE(sink.waitForFrequency(7'012'340));
     radio.sendRaw(std::string(3000, '\x7F') + "IF0000;FA;" + std::string(50, '\0'));
     radio.setFrequency('A', 3'525'000);
-    EXPECT_TRUE(sink.waitFor(UM_FREQUENCY, 3'525'000));
+    EXPECT_TRUE(sink.waitForFrequency(3'525'000));
 
     SimulatedRadio icom(20, {true, true});   // echo and collisions
     QueueSink icomSink;
@@ -240,7 +241,7 @@ TEST_F(RigSessionTest, RecoversFromNoiseAndHalfAnswers)
     ASSERT_TRUE(icomSession.waitUntilOpen(2s));
     icom.sendRaw(std::string(600, '\x42'));
     icom.setFrequency('A', 144'250'000);
-    EXPECT_TRUE(icomSink.waitFor(UM_FREQUENCY, 144'250'000));
+    EXPECT_TRUE(icomSink.waitForFrequency(144'250'000));
 }
 
 TEST_F(RigSessionTest, StopReturnsQuicklyWhetherSilentOrMidReplyAndLeavesNoThread)
@@ -270,21 +271,21 @@ TEST_F(RigSessionTest, PulledCableGivesOneMessageAndChoosingThePortAgainReconnec
 {
     auto radio = std::make_unique<SimulatedRadio>(12);
     open(*radio, 12);
-    ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 7'012'340));
+    ASSERT_TRUE(sink.waitForFrequency(7'012'340));
     radio->hangUp();
     radio.reset();
     for (int i = 0; i < 200 && session.view().running; ++i)
         std::this_thread::sleep_for(5ms);
     EXPECT_FALSE(session.view().running);
     std::this_thread::sleep_for(100ms);
-    auto texts = sink.values(UM_STATUS_TEXT);
+    auto texts = sink.all<StatusText>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(session.view().status.find(RigSession::kPortLost), std::string::npos);
 
     SimulatedRadio again(12);
     again.setFrequency('A', 28'500'000);
     open(again, 12);
-    EXPECT_TRUE(sink.waitFor(UM_FREQUENCY, 28'500'000));
+    EXPECT_TRUE(sink.waitForFrequency(28'500'000));
 }
 
 TEST_F(RigSessionTest, APortThatCannotBeOpenedSaysWhy)
@@ -308,7 +309,7 @@ TEST_F(RigSessionTest, WithoutAPortTheDisplaysFollowTheConsole)
     session.setMode(2, 1);
     EXPECT_EQ(session.view().vfoA, "7.000.00 SSB");
     EXPECT_EQ(session.bandMemory(2, 0).mode, 1);
-    EXPECT_TRUE(sink.values(UM_FREQUENCY).empty());
+    EXPECT_TRUE(sink.frequencies().empty());
 }
 
 TEST_F(RigSessionTest, RigLogKeepsAnswersAndCommandsWithTheTime)
@@ -319,7 +320,7 @@ TEST_F(RigSessionTest, RigLogKeepsAnswersAndCommandsWithTheTime)
     RigConfig config;
     config.rigLog = true;
     open(radio, 12, config);
-    ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 7'012'340));
+    ASSERT_TRUE(sink.waitForFrequency(7'012'340));
     session.sendDirectCommand("KFA\tx");
     session.stop();
     std::string log = test::TempDir::read(dir / "1203094512r.log");
@@ -341,8 +342,8 @@ TEST_F(RigSessionTest, ReadingsOfTheOtherVfoAndOutsideTheBandsPostNothing)
     EXPECT_EQ(session.view().vfoA, "1.899.00 CW");
     EXPECT_EQ(session.view().vfoB, "3.510.00 CW");
     EXPECT_DOUBLE_EQ(session.bandMemory(1, 1).khz, 3510.0);
-    EXPECT_TRUE(sink.values(UM_FREQUENCY).empty());
-    EXPECT_TRUE(sink.values(UM_BAND_CHANGED).empty());
+    EXPECT_TRUE(sink.frequencies().empty());
+    EXPECT_TRUE(sink.bands().empty());
 }
 
 } // namespace

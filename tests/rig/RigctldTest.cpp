@@ -115,20 +115,20 @@ TEST(Rigctld, DummyRadioReadingsAndCommands)
     ASSERT_TRUE(session.waitUntilOpen(3s)) << session.view().status;
 
     // The dummy radio starts on 145 MHz FM.
-    ASSERT_TRUE(sink.waitFor(UM_FREQUENCY, 145'000'000));
-    EXPECT_TRUE(sink.waitFor(UM_BAND_CHANGED, 10));
-    EXPECT_TRUE(sink.waitFor(UM_MODE_CHANGED, 2));
+    ASSERT_TRUE(sink.waitForFrequency(145'000'000));
+    EXPECT_TRUE(sink.waitForBand(10));
+    EXPECT_TRUE(sink.waitForMode(2));
 
     session.tuneTo(7'012'340, kRigCw);
-    EXPECT_TRUE(sink.waitFor(UM_FREQUENCY, 7'012'340));
-    EXPECT_TRUE(sink.waitFor(UM_BAND_CHANGED, 2));
-    EXPECT_TRUE(sink.waitFor(UM_MODE_CHANGED, 0));
+    EXPECT_TRUE(sink.waitForFrequency(7'012'340));
+    EXPECT_TRUE(sink.waitForBand(2));
+    EXPECT_TRUE(sink.waitForMode(0));
 
     session.setMode(2, 1);   // SSB below 10 MHz is LSB
-    EXPECT_TRUE(sink.waitFor(UM_MODE_CHANGED, 1));
+    EXPECT_TRUE(sink.waitForMode(1));
 
     session.sendDirectCommand("KF 14025000");   // a typed rigctld command
-    EXPECT_TRUE(sink.waitFor(UM_FREQUENCY, 14'025'000));
+    EXPECT_TRUE(sink.waitForFrequency(14'025'000));
 
     session.setPtt(true);   // the dummy has no PTT line; it answers an error and the link goes on
     session.selectVfoB();

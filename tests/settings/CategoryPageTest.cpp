@@ -120,7 +120,7 @@ TEST_F(CategoryPageTest, OkWritesTheSevenKeysAndTellsGroupSix)
     EXPECT_EQ(disk.getString("Category", "Op"), text::toCp932("マルチ2波"));
     EXPECT_EQ(disk.getString("Category", "Mode"), text::toCp932("電信"));
     EXPECT_EQ(disk.getString("Category", "Band"), text::toCp932("自作バンド"));
-    EXPECT_EQ(sink.posts, (Posts{{1, 2}, {6, 0}, {0, 0}}));
+    EXPECT_EQ(sink.posts, (Posts{"Display", "Category", "closed"}));
 }
 
 TEST_F(CategoryPageTest, ATypedContestNameIsKeptWithTheValuesBefore)

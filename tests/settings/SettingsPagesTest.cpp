@@ -33,7 +33,7 @@ TEST_F(DisplayPageTest, UncheckingABandReplacesOnlyTheFirstValueOfItsRow)
     page().bands[k7MHz] = false;
     ASSERT_TRUE(sheet->ok());
     EXPECT_EQ(onDisk().getString("Category", "7"), "0,0,1,1,1,1,0,1,1,1,1,0");
-    EXPECT_EQ(sink.posts, (Posts{{1, 2}, {0, 0}}));
+    EXPECT_EQ(sink.posts, (Posts{"Display", "closed"}));
 }
 
 TEST_F(DisplayPageTest, OkWithoutChangingABandWritesNothingForIt)
@@ -174,7 +174,7 @@ TEST_F(MessagesPageTest, OkWritesAllFortyTextsAndTheCutTable)
     EXPECT_EQ(disk.getString("CwMsgMemoryB", "Fn02"), "$C 5NN$X");
     EXPECT_EQ(disk.getString("VoiceMemoryB", "CQ2"), text::toCp932("呼び出し"));
     EXPECT_EQ(disk.getString("CwMsgMemory", "ANO"), "ANO");   // the field takes three
-    EXPECT_EQ(sink.posts, (Posts{{1, 2}, {3, 1}, {0, 0}}));
+    EXPECT_EQ(sink.posts, (Posts{"Display", "Messages", "closed"}));
 }
 
 class InterfacePageTest : public SheetTest {
@@ -270,7 +270,7 @@ TEST_F(InterfacePageTest, OkWritesEveryKeyInItsForm)
     };
     for (const auto& w : written)
         EXPECT_EQ(disk.getString(w.section, w.key, "missing"), w.value) << w.section << "/" << w.key;
-    EXPECT_EQ(sink.posts, (Posts{{1, 2}, {5, 0}, {4, 0}, {0, 0}}));
+    EXPECT_EQ(sink.posts, (Posts{"Display", "Interface", "closed"}));
 }
 
 TEST(InterfaceWeights, StoredWeightsShowAsTheNumberTheKeyerUses)
@@ -299,7 +299,7 @@ TEST_F(OtherPageTest, TheTabKeyOption)
     sheet->showPage(Sheet::kDisplayPage);
     ASSERT_TRUE(sheet->apply());
     EXPECT_EQ(onDisk().getInt("Console", "KeyMode", -1), 0);
-    EXPECT_EQ(sink.posts, (Posts{{1, 2}, {4, 0}}));
+    EXPECT_EQ(sink.posts, (Posts{"Display", "Other"}));
 }
 
 TEST(FieldLabels, MnemonicsAreLeftOutOfMessages)

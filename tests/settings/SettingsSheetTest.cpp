@@ -52,7 +52,7 @@ TEST_F(SettingsSheet, ApplyWritesOnlyThePagesShownAndTellsTheirGroups)
                                 {"Network", "Address"}, {"Console", "KeyMode"},
                                 {"Category", "Send"}, {"CwMsgMemory", "ANO"}})
         EXPECT_FALSE(disk.hasKey(section, key)) << section << "/" << key;
-    EXPECT_EQ(sink.posts, (Posts{{1, 2}, {1, 2}}));
+    EXPECT_EQ(sink.posts, (Posts{"Display", "Profile"}));
     EXPECT_TRUE(sheet->isOpen());
 }
 
@@ -61,7 +61,7 @@ TEST_F(SettingsSheet, ApplyForgetsThePagesShownButKeepsThePageOnScreen)
     openAt(Sheet::kInterfacePage);
     sheet->showPage(Sheet::kOtherPage);
     ASSERT_TRUE(sheet->apply());
-    EXPECT_EQ(sink.posts, (Posts{{1, 2}, {5, 0}, {4, 0}, {4, 0}}));
+    EXPECT_EQ(sink.posts, (Posts{"Display", "Interface", "Other"}));
     EXPECT_FALSE(sheet->isPending(Sheet::kDisplayPage));
     EXPECT_FALSE(sheet->isPending(Sheet::kInterfacePage));
     EXPECT_TRUE(sheet->isPending(Sheet::kOtherPage));   // still on screen
@@ -71,7 +71,7 @@ TEST_F(SettingsSheet, ApplyForgetsThePagesShownButKeepsThePageOnScreen)
     sheet->otherPage().tabKey = true;
     sheet->showPage(Sheet::kProfilePage);
     ASSERT_TRUE(sheet->apply());
-    EXPECT_EQ(sink.posts, (Posts{{1, 2}, {4, 0}}));
+    EXPECT_EQ(sink.posts, (Posts{"Profile", "Other"}));
     EXPECT_EQ(onDisk().getInt("Console", "KeyMode", -1), 1);
 
     // The operator goes on editing the page on screen and presses OK: the change
@@ -80,7 +80,7 @@ TEST_F(SettingsSheet, ApplyForgetsThePagesShownButKeepsThePageOnScreen)
     sheet->profilePage().callsign = "JA1LATE";
     ASSERT_TRUE(sheet->ok());
     EXPECT_EQ(onDisk().getString("Profile", "Callsign"), "JA1LATE");
-    EXPECT_EQ(sink.posts, (Posts{{1, 2}, {0, 0}}));
+    EXPECT_EQ(sink.posts, (Posts{"Profile", "closed"}));
 }
 
 TEST_F(SettingsSheet, OkAppliesThenClosesAndCancelClosesWithoutWriting)
@@ -92,7 +92,7 @@ TEST_F(SettingsSheet, OkAppliesThenClosesAndCancelClosesWithoutWriting)
     EXPECT_FALSE(sheet->isOpen());
     EXPECT_EQ(fileText(), before);
     EXPECT_EQ(settings.getString("Profile", "Callsign"), "JA1AAA");
-    EXPECT_EQ(sink.posts, (Posts{{0, 0}}));
+    EXPECT_EQ(sink.posts, (Posts{"closed"}));
 
     // Opened again, the sheet starts anew from the file.
     sink.posts.clear();
@@ -104,7 +104,7 @@ TEST_F(SettingsSheet, OkAppliesThenClosesAndCancelClosesWithoutWriting)
     ASSERT_TRUE(sheet->ok());
     EXPECT_FALSE(sheet->isOpen());
     EXPECT_EQ(onDisk().getString("Profile", "Callsign"), "JA1NEW");
-    EXPECT_EQ(sink.posts, (Posts{{1, 2}, {1, 2}, {0, 0}}));
+    EXPECT_EQ(sink.posts, (Posts{"Display", "Profile", "closed"}));
 }
 
 TEST_F(SettingsSheet, APortAbove65535IsRefusedAndNothingIsWritten)

@@ -4,7 +4,7 @@
 #include "FakeHost.h"
 #include "TempDir.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/Settings.h"
 #include "app/settings/CHntPropertySheet.h"
 
@@ -16,28 +16,38 @@
 
 namespace hanto::test {
 
-// Records what the pages tell the main frame.
-class RecordingSink : public MessageSink {
+// Records what the pages tell the main frame: the name of each page applied,
+// and "closed" when the sheet closes.
+class RecordingSink : public EventSink {
 public:
-    using Post = std::pair<std::intptr_t, std::intptr_t>;   // wParam, lParam
+    using Post = std::string;
 
-    std::intptr_t sendMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override
+    void send(const Event& e) override { sent.push_back(e); }
+    void post(Event e) override
     {
-        Message m;
-        m.id = message;
-        m.wParam = wParam;
-        m.lParam = lParam;
-        sent.push_back(std::move(m));
-        return 0;
+        if (std::holds_alternative<SettingsSheetClosed>(e)) {
+            posts.push_back("closed");
+            return;
+        }
+        const auto* applied = std::get_if<SettingsApplied>(&e);
+        ASSERT_NE(applied, nullptr) << "the sheet posts only what was applied";
+        posts.push_back(nameOf(applied->page));
     }
-    void postMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override
+    static std::string nameOf(SettingsSheetPage page)
     {
-        EXPECT_EQ(message, UM_SETTINGS_CHANGED);
-        posts.push_back({wParam, lParam});
+        switch (page) {
+        case SettingsSheetPage::Display: return "Display";
+        case SettingsSheetPage::Profile: return "Profile";
+        case SettingsSheetPage::Category: return "Category";
+        case SettingsSheetPage::Messages: return "Messages";
+        case SettingsSheetPage::Interface: return "Interface";
+        case SettingsSheetPage::Other: return "Other";
+        }
+        return "?";
     }
 
     std::vector<Post> posts;
-    std::vector<Message> sent;
+    std::vector<Event> sent;
 };
 
 class SheetTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 
 #include "app/settings/CHntPropertySheet.h"
 #include "keyer/CwKeyer.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/SettingsSchema.h"
 #include "text/Cp932.h"
 
@@ -133,10 +133,7 @@ protected:
     std::vector<bool> radioPttForCw()
     {
         station.rig.pttChanges.clear();
-        Message m;
-        m.id = UM_SEND_CW;
-        m.text = "TEST";
-        station.frame->sendTextMessage(m);
+        station.frame->send(SendCw{"TEST"});
         return station.rig.pttChanges;
     }
 

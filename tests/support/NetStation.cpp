@@ -38,7 +38,7 @@ void NetStation::start()
 {
     frame->createWindows();
     frame->setDocument(doc.get());
-    frame->sendMessage(UM_CONTEST_READY, 0, 0);
+    frame->send(ContestReady{});
     process();
 }
 

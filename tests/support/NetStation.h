@@ -52,7 +52,7 @@ public:
     int startServer();
     // Points the settings at the server and connects.
     void connectTo(int port);
-    std::size_t process() { return frame->processMessages(); }
+    std::size_t process() { return frame->processEvents(); }
 
     TempDir dir;
     PollHost host;

@@ -1,48 +1,56 @@
 #pragma once
-// A main frame stand-in that records every message sent or posted to it, and
-// keeps posted tasks for the test to run.
-#include "platform/Messages.h"
+// A main frame stand-in that records every event sent or posted to it, and
+// keeps posted work for the GUI thread for the test to run.
+#include "platform/Events.h"
 
 #include <functional>
+#include <variant>
 #include <vector>
 
 namespace hanto::test {
 
-class RecordingSink : public MessageSink {
+class RecordingSink : public EventSink {
 public:
-    std::vector<Message> sent;
-    std::vector<Message> posted;
+    std::vector<Event> sent;
+    std::vector<Event> posted;
     std::vector<std::function<void()>> tasks;
 
-    std::intptr_t sendMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
+    void send(const Event& e) override { sent.push_back(e); }
+    void post(Event e) override
     {
-        sent.push_back({id, w, l, {}, {}});
-        return 0;
+        if (auto* task = std::get_if<GuiTask>(&e)) {
+            tasks.push_back(std::move(task->run));
+            return;
+        }
+        posted.push_back(std::move(e));
     }
-    std::intptr_t sendTextMessage(const Message& m) override
-    {
-        sent.push_back(m);
-        return 0;
-    }
-    void postMessage(unsigned id, std::intptr_t w, std::intptr_t l) override
-    {
-        posted.push_back({id, w, l, {}, {}});
-    }
-    void postTextMessage(Message m) override { posted.push_back(std::move(m)); }
-    void postTask(std::function<void()> task) override { tasks.push_back(std::move(task)); }
 
-    std::vector<Message> postedOf(unsigned id) const
+    // The posted events of one kind, in order.
+    template <typename T>
+    std::vector<T> postedOf() const
     {
-        std::vector<Message> out;
-        for (const auto& m : posted)
-            if (m.id == id)
-                out.push_back(m);
-        return out;
+        return of<T>(posted);
+    }
+    template <typename T>
+    std::vector<T> sentOf() const
+    {
+        return of<T>(sent);
     }
     void clear()
     {
         sent.clear();
         posted.clear();
+    }
+
+private:
+    template <typename T>
+    static std::vector<T> of(const std::vector<Event>& events)
+    {
+        std::vector<T> out;
+        for (const auto& e : events)
+            if (const auto* x = std::get_if<T>(&e))
+                out.push_back(*x);
+        return out;
     }
 };
 

@@ -74,7 +74,7 @@ void Station::start()
 {
     frame->createWindows();
     frame->setDocument(doc.get());
-    frame->sendMessage(UM_CONTEST_READY, 0, 0);
+    frame->send(ContestReady{});
     process();
 }
 

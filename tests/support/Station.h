@@ -37,7 +37,7 @@ public:
 
     // Creates the windows, attaches the document and runs the contest start-up.
     void start();
-    std::size_t process() { return frame->processMessages(); }
+    std::size_t process() { return frame->processEvents(); }
 
     // Types text into the focused console field, one key at a time, handling
     // the queued messages after each key as the GUI loop would.

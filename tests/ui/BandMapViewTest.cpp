@@ -75,10 +75,12 @@ TEST_F(BandMapViewTest, ShowsTheDisplaysTheListAndPicks)
     emit list->itemDoubleClicked(list->topLevelItem(1), 0);
     EXPECT_EQ(view.rowCount(), 1);
     ASSERT_GE(sink.posted.size(), 3u);
-    EXPECT_EQ(sink.posted[0].id, UM_SET_CONSOLE_TEXT);
-    EXPECT_EQ(sink.posted[0].text, "JA1ABC");
-    EXPECT_EQ(sink.posted[1].text, "599100");
-    EXPECT_EQ(sink.posted[2].id, UM_FOCUS_WINDOW);
+    const auto fills = sink.postedOf<FillConsoleField>();
+    ASSERT_EQ(fills.size(), 2u);
+    ASSERT_TRUE(std::holds_alternative<FillConsoleField>(sink.posted[0]));
+    EXPECT_EQ(fills[0].text, "JA1ABC");
+    EXPECT_EQ(fills[1].text, "599100");
+    EXPECT_TRUE(std::holds_alternative<FocusWindow>(sink.posted[2]));
     model.destroy();
     radio.stop();
 }

@@ -53,7 +53,7 @@ struct Program {
     {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        window->drainMessages();
+        window->drainEvents();
         QApplication::processEvents();
     }
     QWidget* tool(int n) { return window->assistants().window(n); }
@@ -81,7 +81,7 @@ TEST(Closing, TheMainWindowTakesItsToolWindowsAlong)
     for (int n = 0; n < kAssistantWindowCount; ++n)
         EXPECT_FALSE(p.tool(n)->isVisible()) << "window " << n;
     // A message still waiting in the queue does not bring them back.
-    p.window->frame().postMessage(UM_FOCUS_WINDOW, kWindowCheckMulti, 0);
+    p.window->frame().post(FocusWindow{Window::CheckMulti});
     p.settle();
     EXPECT_FALSE(p.tool(kWindowCheckMulti)->isVisible());
     // What they showed is kept for the next start.
@@ -111,7 +111,7 @@ TEST(Focus, RedrawsLeaveTheKeyboardWhereTheOperatorPutIt)
 {
     Program p;
     // Ctrl+6 brings window 6 forward: a command, so it takes the keyboard.
-    p.window->frame().postMessage(UM_FOCUS_WINDOW, kWindowCheckMulti, 0);
+    p.window->frame().post(FocusWindow{Window::CheckMulti});
     p.settle();
     ASSERT_TRUE(QTest::qWaitForWindowActive(p.tool(kWindowCheckMulti)));
     // The operator clicks into the console; the clock goes on redrawing.
@@ -242,7 +242,7 @@ TEST(RecentFiles, TheLogReopenedAtStartUpJoinsTheList)
     window.show();
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
-        window.drainMessages();
+        window.drainEvents();
     }
     ASSERT_EQ(window.document().count(), 1u);
     ASSERT_FALSE(window.recentFiles().empty());

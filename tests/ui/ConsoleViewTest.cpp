@@ -39,7 +39,7 @@ TEST(ConsoleView, TypedKeysGoThroughTheModel)
     EXPECT_EQ(f.console.callsign(), "JA1ABC");   // the model upper-cases
     EXPECT_EQ(call->text(), "JA1ABC");
     EXPECT_EQ(call->cursorPosition(), 6);
-    EXPECT_FALSE(f.frame.postedOf(UM_CALL_CHANGED).empty());
+    EXPECT_FALSE(f.frame.postedOf<CallChanged>().empty());
 
     // Editing keys stay with the edit control and come back as text changes.
     QTest::keyClick(call, Qt::Key_Backspace);

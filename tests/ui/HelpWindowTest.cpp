@@ -66,7 +66,7 @@ TEST(HelpWindow, CtrlHInTheConsoleShowsTheConsolePage)
     call->setFocus();
     QTest::keyClick(call, Qt::Key_H, Qt::ControlModifier);
     releaseControl(call);
-    p.window->drainMessages();
+    p.window->drainEvents();
     QApplication::processEvents();
     ASSERT_NE(p.host.helpWindow(), nullptr);
     EXPECT_TRUE(p.host.helpWindow()->isVisible());

@@ -43,7 +43,7 @@ TEST(KeyingBoardView, TypedTextAndStatusLine)
 {
     Program p;
     p.window.frame().showWindow(7, true);
-    p.window.drainMessages();
+    p.window.drainEvents();
     ui::KeyingBoardView* view = p.board();
     ASSERT_TRUE(view->isVisible());
     EXPECT_EQ(view->windowTitle(), QString::fromUtf8("7) キーイングボード"));
@@ -51,16 +51,16 @@ TEST(KeyingBoardView, TypedTextAndStatusLine)
     auto* field = view->findChild<QPlainTextEdit*>();
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, "tu");
-    p.window.drainMessages();
+    p.window.drainEvents();
     EXPECT_EQ(view->fieldText(), "tu");
     QApplication::setActiveWindow(&p.window);
     QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
-    p.window.drainMessages();
+    p.window.drainEvents();
     EXPECT_EQ(p.keyer().speed(), 26);
     EXPECT_TRUE(p.host.dialogsRun.empty());
     EXPECT_EQ(view->statusText(), "WPM=26, Rvs=0, Beacon=0, KORIN=0.0");
     QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
-    p.window.drainMessages();
+    p.window.drainEvents();
     EXPECT_EQ(view->fieldText(), "");
     releaseControl(field);
     p.keyer().stop();
@@ -71,7 +71,7 @@ TEST(KeyingBoardView, ConsoleSpeedKeysAreNotMenuShortcuts)
     Program p;
     p.window.show();
     p.window.frame().showWindow(0, true);
-    p.window.drainMessages();
+    p.window.drainEvents();
     ui::ConsoleView* console = p.window.assistants().console();
     auto* call = console->edit(ConsoleField::Callsign);
     ASSERT_NE(call, nullptr);
@@ -80,11 +80,11 @@ TEST(KeyingBoardView, ConsoleSpeedKeysAreNotMenuShortcuts)
     QApplication::setActiveWindow(&p.window);
     call->setFocus();
     QTest::keyClick(call, Qt::Key_Q, Qt::ControlModifier);
-    p.window.drainMessages();
+    p.window.drainEvents();
     EXPECT_EQ(p.keyer().speed(), 26);
     QTest::keyClick(call, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(call, Qt::Key_S, Qt::ControlModifier);
-    p.window.drainMessages();
+    p.window.drainEvents();
     EXPECT_EQ(p.keyer().speed(), 24);
     releaseControl(call);
     // Neither the new-QSO dialog (Ctrl+Q) nor saving (Ctrl+S) ran.

@@ -69,7 +69,7 @@ TEST_F(NetworkViewTest, ChatLineKeys)
     EXPECT_TRUE(chat->text().isEmpty());
     QTest::keyClick(chat, Qt::Key_Escape);
     ASSERT_FALSE(sink.posted.empty());
-    EXPECT_EQ(sink.posted.back().id, UM_FOCUS_CONSOLE);
+    EXPECT_TRUE(std::holds_alternative<ReturnToConsole>(sink.posted.back()));
 }
 
 } // namespace

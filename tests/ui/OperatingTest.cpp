@@ -158,13 +158,13 @@ TEST(Operating, AssistantWindowKeysAndPopUpNotice)
     EXPECT_FALSE(score->isVisible());
 
     p.window->frame().popup().open("QSY", "7.020", 5);
-    p.window->drainMessages();
+    p.window->drainEvents();
     bool shown = false;
     for (QLabel* label : p.window->findChildren<QLabel*>())
         shown |= label->isVisible() && label->text() == "QSY\n7.020";
     EXPECT_TRUE(shown);
     p.window->frame().popup().close();
-    p.window->drainMessages();
+    p.window->drainEvents();
     for (QLabel* label : p.window->findChildren<QLabel*>())
         EXPECT_FALSE(label->isVisible() && label->text() == "QSY\n7.020");
 }

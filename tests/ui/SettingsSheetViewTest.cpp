@@ -66,15 +66,21 @@ QCheckBox* checkFor(QWidget* page, const char* text)
     return nullptr;
 }
 
-class RecordingSink : public MessageSink {
+// The pages the sheet applied, in order, and "closed" when it closed.
+class RecordingSink : public EventSink {
 public:
-    std::intptr_t sendMessage(unsigned, std::intptr_t, std::intptr_t) override { return 0; }
-    void postMessage(unsigned message, std::intptr_t wParam, std::intptr_t lParam) override
+    void send(const Event&) override {}
+    void post(Event e) override
     {
-        if (message == UM_SETTINGS_CHANGED)
-            posts.push_back({wParam, lParam});
+        if (std::holds_alternative<SettingsSheetClosed>(e))
+            posts.push_back("closed");
+        else if (const auto* applied = std::get_if<SettingsApplied>(&e))
+            posts.push_back(applied->page == SettingsSheetPage::Display    ? "Display"
+                            : applied->page == SettingsSheetPage::Category ? "Category"
+                            : applied->page == SettingsSheetPage::Messages ? "Messages"
+                                                                            : "other page");
     }
-    std::vector<std::pair<std::intptr_t, std::intptr_t>> posts;
+    std::vector<std::string> posts;
 };
 
 // The view alone, over a settings file in a temporary program folder.
@@ -111,7 +117,7 @@ TEST(SettingsSheetView, OpensFromTheToolsMenuAndOkWritesHantoIni)
     Settings settings(dir / "Hanto.ini");
     ui::MainWindow w(host, settings, AppPaths(dir.path()));
     w.show();
-    w.drainMessages();
+    w.drainEvents();
     QAction* open = toolsAction(w, "設定(&E)");
     ASSERT_NE(open, nullptr);
     open->trigger();
@@ -138,7 +144,7 @@ TEST(SettingsSheetView, OpensFromTheToolsMenuAndOkWritesHantoIni)
     EXPECT_FALSE(view->isVisible());
 
     EXPECT_NE(TempDir::read(dir / "Hanto.ini").find("Callsign=JA1NEW"), std::string::npos);
-    w.drainMessages();
+    w.drainEvents();
     EXPECT_EQ(w.frame().console().myCallsign(), "JA1NEW");
     EXPECT_FALSE(w.frame().settingsWindowOpen());
 
@@ -264,7 +270,7 @@ TEST(SettingsSheetView, BandsMemoriesAndAContestChoiceThroughTheControls)
     EXPECT_EQ(disk.getString("Category", "Test"), "Test Contest");
     EXPECT_EQ(disk.getString("Category", "Send"), "599$P");
     EXPECT_EQ(disk.getString("Category", "DatFile"), (f.dir / "dat/test.dat").string());
-    const std::vector<std::pair<std::intptr_t, std::intptr_t>> posts = {{1, 2}, {6, 0}, {3, 1}, {0, 0}};
+    const std::vector<std::string> posts = {"Display", "Category", "Messages", "closed"};
     EXPECT_EQ(f.sink.posts, posts);
 }
 
@@ -293,7 +299,7 @@ TEST(SettingsSheetView, CancelWritesNothing)
     QTest::mouseClick(f.view->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(f.view->isVisible());
     EXPECT_EQ(TempDir::read(f.dir / "Hanto.ini"), before);
-    EXPECT_EQ(f.sink.posts, (std::vector<std::pair<std::intptr_t, std::intptr_t>>{{0, 0}}));
+    EXPECT_EQ(f.sink.posts, (std::vector<std::string>{"closed"}));
 }
 
 // Every page's tab is in view when the window opens at its own size: none hides

@@ -1,12 +1,12 @@
 #include "app/settings/CHntPropertySheet.h"
 
 #include "platform/Host.h"
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/Settings.h"
 
 namespace hanto {
 
-CHntPropertySheet::CHntPropertySheet(Host& host, Settings& settings, MessageSink& frame,
+CHntPropertySheet::CHntPropertySheet(Host& host, Settings& settings, EventSink& frame,
                                      AppPaths paths)
     : host_(host), settings_(settings), frame_(frame), paths_(std::move(paths)),
       category_(paths_),
@@ -78,7 +78,7 @@ bool CHntPropertySheet::apply()
 void CHntPropertySheet::close()
 {
     open_ = false;
-    frame_.postMessage(UM_SETTINGS_CHANGED, 0, 0);
+    frame_.post(SettingsSheetClosed{});
 }
 
 bool CHntPropertySheet::ok()

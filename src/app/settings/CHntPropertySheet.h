@@ -2,8 +2,8 @@
 // The settings sheet "Hanto設定": six pages in a window of their own that the
 // operator may leave open beside the log. A page reads its keys when it is first
 // shown; Apply, OK and Cancel decide which pages write them. The sheet itself
-// never interprets a value: the pages post UM_SETTINGS_CHANGED and the main
-// frame re-reads what changed.
+// never interprets a value: the pages post SettingsApplied and the main frame
+// re-reads what changed.
 #include "platform/AppPaths.h"
 #include "app/settings/DisplayPage.h"
 #include "app/settings/ProfilePage.h"
@@ -17,7 +17,7 @@
 namespace hanto {
 
 class Host;
-class MessageSink;
+class EventSink;
 class Settings;
 
 class CHntPropertySheet {
@@ -32,7 +32,7 @@ public:
         kPageCount
     };
 
-    CHntPropertySheet(Host& host, Settings& settings, MessageSink& frame, AppPaths paths);
+    CHntPropertySheet(Host& host, Settings& settings, EventSink& frame, AppPaths paths);
 
     // The desktop whose middle is the default pop-up position (page "表示").
     void setDesktopSize(int width, int height);
@@ -79,7 +79,7 @@ private:
 
     Host& host_;
     Settings& settings_;
-    MessageSink& frame_;
+    EventSink& frame_;
     AppPaths paths_;
 
     DisplayPage display_;

@@ -1,6 +1,6 @@
 #include "app/settings/CategoryPage.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
 
@@ -53,7 +53,7 @@ std::optional<FieldError> CategoryPage::validate() const
     return checkInteger(kTxNumber, kTxLabel, txNumber, keys::TxNumber);
 }
 
-void CategoryPage::apply(Settings& settings, MessageSink& sink)
+void CategoryPage::apply(Settings& settings, EventSink& sink)
 {
     write(settings, keys::TxNumber, *parseInteger(txNumber));
     write(settings, keys::SendTemplate, sendTemplate);
@@ -63,7 +63,7 @@ void CategoryPage::apply(Settings& settings, MessageSink& sink)
     write(settings, keys::CategoryBand, bandText);
     write(settings, keys::MultiplierFile, datFile);
     write(settings, keys::ContestDefinitionFile, cfgFile);
-    sink.postMessage(UM_SETTINGS_CHANGED, 6, 0);
+    sink.post(SettingsApplied{SettingsSheetPage::Category});
 }
 
 } // namespace hanto

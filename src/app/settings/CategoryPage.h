@@ -62,7 +62,7 @@ public:
     const char* title() const override { return "カテゴリー"; }
     void load(const Settings& settings) override;
     std::optional<FieldError> validate() const override;
-    void apply(Settings& settings, MessageSink& sink) override;
+    void apply(Settings& settings, EventSink& sink) override;
 
 private:
     AppPaths paths_;

@@ -1,6 +1,6 @@
 #include "app/settings/DisplayPage.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
 #include "document/CHantoDoc.h"
@@ -48,7 +48,7 @@ std::optional<FieldError> DisplayPage::validate() const
     return checkInteger(kStay, kStayLabel, stay, keys::BandMapStay);
 }
 
-void DisplayPage::apply(Settings& settings, MessageSink& sink)
+void DisplayPage::apply(Settings& settings, EventSink& sink)
 {
     // A band row holds eleven more values that this page does not show: only the
     // enabled flag in front is replaced, and only for the bands the operator
@@ -69,7 +69,7 @@ void DisplayPage::apply(Settings& settings, MessageSink& sink)
     write(settings, keys::ConsoleMap, consoleMap);
     write(settings, keys::BandMapStay, *parseInteger(stay));
     write(settings, keys::BandMapCurrentBandOnly, currentBandOnly);
-    sink.postMessage(UM_SETTINGS_CHANGED, 1, 2);
+    sink.post(SettingsApplied{SettingsSheetPage::Display});
 }
 
 } // namespace hanto

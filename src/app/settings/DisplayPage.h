@@ -39,7 +39,7 @@ public:
     const char* title() const override { return "表示"; }
     void load(const Settings& settings) override;
     std::optional<FieldError> validate() const override;
-    void apply(Settings& settings, MessageSink& sink) override;
+    void apply(Settings& settings, EventSink& sink) override;
 
 private:
     std::array<bool, kBandCount> storedBands_{};   // as read or last written

@@ -1,6 +1,6 @@
 #include "app/settings/InterfacePage.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/SerialPort.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
@@ -148,7 +148,7 @@ std::optional<FieldError> InterfacePage::validate() const
     return std::nullopt;
 }
 
-void InterfacePage::apply(Settings& settings, MessageSink& sink)
+void InterfacePage::apply(Settings& settings, EventSink& sink)
 {
     baud = text::cutToBytes(baud, kBaudLength);
     for (const auto& t : kTexts)
@@ -160,8 +160,7 @@ void InterfacePage::apply(Settings& settings, MessageSink& sink)
         write(settings, f.key, *parseInteger(this->*f.text));
     for (const auto& w : kWeightFields)
         write(settings, w.key, formatOneDecimal(*parseNumber(this->*w.text)));
-    sink.postMessage(UM_SETTINGS_CHANGED, 5, 0);
-    sink.postMessage(UM_SETTINGS_CHANGED, 4, 0);
+    sink.post(SettingsApplied{SettingsSheetPage::Interface});
 }
 
 } // namespace hanto

@@ -80,7 +80,7 @@ public:
     const char* title() const override { return "インタフェース"; }
     void load(const Settings& settings) override;
     std::optional<FieldError> validate() const override;
-    void apply(Settings& settings, MessageSink& sink) override;
+    void apply(Settings& settings, EventSink& sink) override;
 };
 
 } // namespace hanto

@@ -1,6 +1,6 @@
 #include "app/settings/MessagesPage.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/Settings.h"
 #include "text/Cp932.h"
 
@@ -32,14 +32,14 @@ void MessagesPage::selectTab(int tab)
     fields = memories_.banks[static_cast<std::size_t>(tab_)];
 }
 
-void MessagesPage::apply(Settings& settings, MessageSink& sink)
+void MessagesPage::apply(Settings& settings, EventSink& sink)
 {
     storeFields();
     // The field takes three characters; a longer text would switch the cut
     // numbers off without the operator seeing why.
     memories_.cutTable = text::cutToBytes(cutTable, kCutTableLength);
     memories_.save(settings);
-    sink.postMessage(UM_SETTINGS_CHANGED, 3, 1);
+    sink.post(SettingsApplied{SettingsSheetPage::Messages});
 }
 
 } // namespace hanto

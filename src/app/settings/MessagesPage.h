@@ -26,7 +26,7 @@ public:
 
     const char* title() const override { return "メッセージメモリ"; }
     void load(const Settings& settings) override;
-    void apply(Settings& settings, MessageSink& sink) override;
+    void apply(Settings& settings, EventSink& sink) override;
 
 private:
     void storeFields();

@@ -1,6 +1,6 @@
 #include "app/settings/OtherPage.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
 
@@ -11,10 +11,10 @@ void OtherPage::load(const Settings& settings)
     tabKey = readInt(settings, keys::ConsoleKeyMode) != 0;
 }
 
-void OtherPage::apply(Settings& settings, MessageSink& sink)
+void OtherPage::apply(Settings& settings, EventSink& sink)
 {
     write(settings, keys::ConsoleKeyMode, tabKey ? 1 : 0);
-    sink.postMessage(UM_SETTINGS_CHANGED, 4, 0);
+    sink.post(SettingsApplied{SettingsSheetPage::Other});
 }
 
 } // namespace hanto

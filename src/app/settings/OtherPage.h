@@ -15,7 +15,7 @@ public:
 
     const char* title() const override { return "その他"; }
     void load(const Settings& settings) override;
-    void apply(Settings& settings, MessageSink& sink) override;
+    void apply(Settings& settings, EventSink& sink) override;
 };
 
 } // namespace hanto

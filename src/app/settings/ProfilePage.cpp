@@ -1,6 +1,6 @@
 #include "app/settings/ProfilePage.h"
 
-#include "platform/Messages.h"
+#include "platform/Events.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
 
@@ -13,13 +13,13 @@ void ProfilePage::load(const Settings& settings)
     city = readText(settings, keys::CityCode);
 }
 
-void ProfilePage::apply(Settings& settings, MessageSink& sink)
+void ProfilePage::apply(Settings& settings, EventSink& sink)
 {
     write(settings, keys::Callsign, callsign);
     write(settings, keys::PrefectureCode, prov);
     write(settings, keys::CityCode, city);
     // The document re-reads its profile, so the next log carries the new callsign.
-    sink.postMessage(UM_SETTINGS_CHANGED, 1, 2);
+    sink.post(SettingsApplied{SettingsSheetPage::Profile});
 }
 
 } // namespace hanto

@@ -24,7 +24,7 @@ public:
 
     const char* title() const override { return "プロファイル"; }
     void load(const Settings& settings) override;
-    void apply(Settings& settings, MessageSink& sink) override;
+    void apply(Settings& settings, EventSink& sink) override;
 };
 
 } // namespace hanto

@@ -2,7 +2,7 @@
 // One page of the settings sheet "Hanto設定": the values its controls show, read
 // from "Hanto.ini" when the page is first shown and written back when the sheet
 // is applied. A page never interprets its values: after writing it tells the
-// main frame, with UM_SETTINGS_CHANGED and its group, which keys to re-read.
+// main frame, with SettingsApplied and its name, that its keys are to be re-read.
 #include "platform/SettingsSchema.h"
 
 #include <optional>
@@ -11,7 +11,7 @@
 
 namespace hanto {
 
-class MessageSink;
+class EventSink;
 class Settings;
 
 // A value the page refuses: which field, and the message the operator sees.
@@ -29,9 +29,9 @@ public:
     virtual void load(const Settings& settings) = 0;
     // The first field whose value cannot be written, in the order of the page.
     virtual std::optional<FieldError> validate() const { return std::nullopt; }
-    // Writes the page's keys and posts its UM_SETTINGS_CHANGED; called only once
+    // Writes the page's keys and posts SettingsApplied for the page; called only once
     // validate() found nothing.
-    virtual void apply(Settings& settings, MessageSink& sink) = 0;
+    virtual void apply(Settings& settings, EventSink& sink) = 0;
 };
 
 // A number typed into an edit field, parsed as the operator sees it: blanks

@@ -1,8 +1,8 @@
 #pragma once
-// The main frame's queue of posted messages. Any thread may post; the GUI thread
+// The main frame's queue of posted events. Any thread may post; the GUI thread
 // drains it. A wake-up callback lets the shell schedule a drain on its own event
 // loop (it must not call back into the queue while holding its own locks).
-#include "platform/Messages.h"
+#include "platform/Events.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -13,12 +13,12 @@
 
 namespace hanto {
 
-class MessageQueue {
+class EventQueue {
 public:
-    void post(Message message);
-    std::optional<Message> tryPop();
-    // Waits up to `timeout` for a message; nothing when none came.
-    std::optional<Message> waitPop(std::chrono::milliseconds timeout);
+    void post(Event event);
+    std::optional<Event> tryPop();
+    // Waits up to `timeout` for an event; nothing when none came.
+    std::optional<Event> waitPop(std::chrono::milliseconds timeout);
     std::size_t size() const;
     bool empty() const { return size() == 0; }
     void clear();
@@ -30,7 +30,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<Message> messages_;
+    std::deque<Event> events_;
     std::function<void()> wakeUp_;
 };
 

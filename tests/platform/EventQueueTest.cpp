@@ -1,19 +1,20 @@
 // The main frame's queue: posts from many threads arrive, each thread's in order.
 #include "platform/FrequencyText.h"
-#include "platform/MessageQueue.h"
+#include "platform/EventQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace hanto {
 namespace {
 
-TEST(MessageQueue, PostsFromManyThreadsArriveInTheirOrder)
+TEST(EventQueue, PostsFromManyThreadsArriveInTheirOrder)
 {
-    MessageQueue queue;
+    EventQueue queue;
     std::atomic<int> wakeUps{0};
     queue.setWakeUp([&wakeUps] { ++wakeUps; });
     constexpr int kThreads = 4;
@@ -22,16 +23,17 @@ TEST(MessageQueue, PostsFromManyThreadsArriveInTheirOrder)
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&queue, t] {
             for (int i = 0; i < kEach; ++i)
-                queue.post({0x8000u + static_cast<unsigned>(t), i, t, "line", {}});
+                queue.post(NetLine{t, NetKind::Qso, "line " + std::to_string(i)});
         });
     std::vector<int> next(kThreads, 0);
     int received = 0;
     while (received < kThreads * kEach) {
-        auto m = queue.waitPop(std::chrono::seconds(10));
-        ASSERT_TRUE(m);
-        const int t = static_cast<int>(m->lParam);
-        ASSERT_EQ(m->wParam, next[static_cast<std::size_t>(t)]);
-        ASSERT_EQ(m->text, "line");
+        auto e = queue.waitPop(std::chrono::seconds(10));
+        ASSERT_TRUE(e);
+        const auto* line = std::get_if<NetLine>(&*e);
+        ASSERT_NE(line, nullptr);
+        const int t = line->user;
+        ASSERT_EQ(line->record, "line " + std::to_string(next[static_cast<std::size_t>(t)]));
         ++next[static_cast<std::size_t>(t)];
         ++received;
     }
@@ -42,17 +44,17 @@ TEST(MessageQueue, PostsFromManyThreadsArriveInTheirOrder)
     EXPECT_FALSE(queue.tryPop());
 }
 
-TEST(MessageQueue, WakeUpOncePerBurst)
+TEST(EventQueue, WakeUpOncePerBurst)
 {
-    MessageQueue queue;
+    EventQueue queue;
     int wakeUps = 0;
     queue.setWakeUp([&wakeUps] { ++wakeUps; });
-    queue.post({1, 0, 0, {}, {}});
-    queue.post({2, 0, 0, {}, {}});
+    queue.post(RefreshScore{});
+    queue.post(RefreshMultipliers{});
     EXPECT_EQ(wakeUps, 1);
     EXPECT_EQ(queue.size(), 2u);
     queue.clear();
-    queue.post({3, 0, 0, {}, {}});
+    queue.post(ServerHeard{});
     EXPECT_EQ(wakeUps, 2);
     EXPECT_FALSE(queue.waitPop(std::chrono::milliseconds(0)) == std::nullopt);
 }
