@@ -88,7 +88,9 @@ public:
     bool keyDown(const KeyEvent& event);
     bool character(char c, bool fromKeyboard);
     // True when the console's own key table gives the key a meaning where the
-    // focus is now; such keys reach the console before any menu shortcut.
+    // focus is now; such keys reach the console before any menu shortcut. The
+    // same row of the table says what the key does, so every key the console
+    // acts on is claimed and every claimed key is acted on.
     bool claimsKey(const KeyEvent& event) const;
     void keyUp(const KeyEvent& event);
     // Text typed or pasted into the focused field at the caret (CP932).
@@ -235,12 +237,11 @@ private:
     std::string bandPaneText() const;
     std::string sentNumberPaneText(bool withPower) const;
 
-    bool claimsCtrlKey(const KeyEvent& e) const;
-    bool handleCtrlKey(const KeyEvent& e);
-    bool handleShiftKey(const KeyEvent& e);
-    bool handlePlainKey(const KeyEvent& e);
-    bool handleEscape();
-    bool handleSpace();
+    // Space and Escape, as the key table calls them.
+    void handleSpace();
+    void handleEscape();
+    // The key table (ConsoleKeys.cpp) acts on the console's insides.
+    friend struct ConsoleKeyTable;
 
     Host& host_;
     Settings& settings_;
