@@ -132,7 +132,9 @@ void CMainFrame::recheckCallsign()
 
 void CMainFrame::handle(const NumberChanged& e)
 {
-    if (!doc_)
+    // A number changed again since this was posted: a later event (or none,
+    // for an emptied field) says what stands now.
+    if (!doc_ || e.number != console_.receivedNumber())
         return;
     const std::string& number = e.number;
     const Tally& tally = doc_->tally;
