@@ -1,13 +1,13 @@
 #include "MainWindow.h"
 
 #include "AssistantWindowSet.h"
-#include "KeyerSetup.h"
 #include "LogView.h"
 #include "NetworkParts.h"
 #include "SettingsSheetView.h"
 #include "Utf.h"
 #include "platform/Host.h"
 #include "app/MainFrame.h"
+#include "app/StationAssembly.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
 #include "platform/WindowGeometry.h"
@@ -80,13 +80,13 @@ private:
 
 MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* parent)
     : QMainWindow(parent), host_(host), settings_(settings), paths_(std::move(paths)),
-      doc_(std::make_unique<CHantoDoc>(host, settings, paths_)),
-      frame_(std::make_unique<CMainFrame>(host, settings, paths_)),
+      station_(std::make_unique<StationAssembly>(host, settings, paths_)),
+      doc_(&station_->document()),
+      frame_(&station_->frame()),
       recent_(settings)
 {
     paths_.createWorkFolders();
-    frame_->setDocument(doc_.get());
-    network_ = std::make_unique<NetworkParts>(host, settings, paths_, *frame_);
+    network_ = std::make_unique<NetworkParts>(*frame_, *station_->client());
     frame_->queue().setWakeUp([this] {
         // Posted from any thread: the drain runs later on the GUI thread.
         QMetaObject::invokeMethod(this, [this] { drainEvents(); }, Qt::QueuedConnection);
@@ -116,7 +116,6 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
     buildMenus();
     buildMemoryBar();
     frame_->createWindows();
-    keyer_ = std::make_unique<KeyerSetup>(*frame_, host_, settings_);
     assistants_ = new AssistantWindowSet(*frame_, settings_, this);
     assistants_->applyPlacements();
     network_->showIn(assistants_->network());
@@ -145,10 +144,9 @@ MainWindow::~MainWindow()
     delete logWindow_;
     logWindow_ = nullptr;
     logView_ = nullptr;
-    frame_->destroy();
-    keyer_.reset();
-    frame_->setDocument(nullptr);
-    frame_.reset();
+    // The network, the frame's windows, the voice, the keyer, the frame and the
+    // log, in that order.
+    station_.reset();
 }
 
 void MainWindow::buildMenus()

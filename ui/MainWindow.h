@@ -25,12 +25,12 @@ class CHantoDoc;
 class CMainFrame;
 class Host;
 class Settings;
+class StationAssembly;
 }
 
 namespace hanto::ui {
 
 class AssistantWindowSet;
-class KeyerSetup;
 class LogView;
 class NetworkParts;
 class SettingsSheetView;
@@ -94,9 +94,10 @@ private:
     Host& host_;
     Settings& settings_;
     AppPaths paths_;
-    std::unique_ptr<CHantoDoc> doc_;
-    std::unique_ptr<CMainFrame> frame_;
-    std::unique_ptr<KeyerSetup> keyer_;
+    // The station: the log, the hub and the engines, wired.
+    std::unique_ptr<StationAssembly> station_;
+    CHantoDoc* doc_ = nullptr;
+    CMainFrame* frame_ = nullptr;
     std::unique_ptr<NetworkParts> network_;
     AssistantWindowSet* assistants_ = nullptr;
     QMdiArea* mdi_ = nullptr;

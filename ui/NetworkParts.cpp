@@ -3,7 +3,6 @@
 #include "NetworkView.h"
 #include "app/MainFrame.h"
 #include "net/NetworkClient.h"
-#include "net/RelayServer.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,24 +10,14 @@
 
 namespace hanto::ui {
 
-NetworkParts::NetworkParts(Host& host, Settings& settings, const AppPaths& paths, CMainFrame& frame)
-    : frame_(frame), server_(std::make_unique<net::RelayServer>(paths.system(), &frame)),
-      client_(std::make_unique<net::NetworkClient>(host, settings, paths, frame, &frame))
-{
-    frame_.attachNetwork(client_.get(), server_.get());
-}
+NetworkParts::NetworkParts(CMainFrame& frame, net::NetworkClient& client) : frame_(frame), client_(client) {}
 
-NetworkParts::~NetworkParts()
-{
-    frame_.attachNetwork(nullptr, nullptr);
-    client_->onChanged = nullptr;
-    server_->shutdown();
-}
+NetworkParts::~NetworkParts() { client_.onChanged = nullptr; }
 
 void NetworkParts::showIn(NetworkView* view)
 {
-    view->attach(client_.get());
-    client_->onChanged = [view] { view->scheduleRender(); };
+    view->attach(&client_);
+    client_.onChanged = [view] { view->scheduleRender(); };
 }
 
 void NetworkParts::buildMenu(QMenuBar* bar, QWidget* owner)

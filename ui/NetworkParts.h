@@ -1,21 +1,14 @@
 #pragma once
-// The running program's network: the client session behind window 9, the
-// built-in server, and the network menu that connects, disconnects, uploads
-// and downloads through the main frame.
-#include "platform/AppPaths.h"
-
-#include <memory>
-
+// The network as the Qt shell shows it: window 9 over the station's client,
+// and the network menu that connects, disconnects, uploads and downloads
+// through the main frame. The client and the server belong to the station.
 class QMenuBar;
 class QWidget;
 
 namespace hanto {
 class CMainFrame;
-class Host;
-class Settings;
 namespace net {
 class NetworkClient;
-class RelayServer;
 }
 }
 
@@ -25,19 +18,17 @@ class NetworkView;
 
 class NetworkParts {
 public:
-    NetworkParts(Host& host, Settings& settings, const AppPaths& paths, CMainFrame& frame);
-    // Stops the server and detaches both from the frame.
+    NetworkParts(CMainFrame& frame, net::NetworkClient& client);
+    // The client stops drawing into the view, which goes first.
     ~NetworkParts();
 
-    net::NetworkClient& client() { return *client_; }
-    net::RelayServer& server() { return *server_; }
+    net::NetworkClient& client() { return client_; }
     void showIn(NetworkView* view);
     void buildMenu(QMenuBar* bar, QWidget* owner);
 
 private:
     CMainFrame& frame_;
-    std::unique_ptr<net::RelayServer> server_;
-    std::unique_ptr<net::NetworkClient> client_;
+    net::NetworkClient& client_;
 };
 
 } // namespace hanto::ui

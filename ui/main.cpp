@@ -5,7 +5,7 @@
 #include "QtHost.h"
 #include "QtTranslations.h"
 #include "ToolDialogViews.h"
-#include "net/HeadlessServer.h"
+#include "app/HeadlessServer.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
@@ -75,7 +75,7 @@ int main(int argc, char* argv[])
 {
     // The relay server alone runs before any Qt object exists: it needs no
     // display and no platform plugin.
-    if (auto code = hanto::net::runServerIfAsked(argc, argv))
+    if (auto code = hanto::runServerIfAsked(argc, argv))
         return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hanto"));

@@ -48,7 +48,7 @@ protected:
     Keying() : station(kIni)
     {
         station.start();
-        keyer = std::make_unique<CwKeyer>(clock, line, station.frame.get());
+        keyer = std::make_unique<CwKeyer>(clock, line, station.frame);
         station.frame->attachKeyer(keyer.get());
         clock.settle();
     }

@@ -464,7 +464,7 @@ TEST(MainFrameStartUp, SettingsAreIgnoredUntilTheContestIsReady)
 {
     Station station("[Profile]\nTx=1\n");
     station.frame->createWindows();
-    station.frame->setDocument(station.doc.get());
+    station.frame->setDocument(station.doc);
     station.settings.setInt("Profile", "Tx", 7);
     station.frame->send(SettingsApplied{SettingsSheetPage::Category});
     EXPECT_EQ(station.console().txNumber(), 1);

@@ -13,31 +13,23 @@ NetStation::NetStation(std::string_view ini, const std::filesystem::path& shippe
     std::filesystem::create_directories(dir / "system");
     dir.write("Hanto.ini", ini);
     settings.open(dir / "Hanto.ini");
-    const AppPaths paths(dir.path());
-    doc = std::make_unique<CHantoDoc>(host, settings, paths);
-    frame = std::make_unique<CMainFrame>(host, settings, paths);
-    client = std::make_unique<net::NetworkClient>(host, settings, paths, *frame, frame.get(), &clock);
-    server = std::make_unique<net::RelayServer>(paths.system(), frame.get());
-    frame->attachKeyer(&keyer);
-    frame->attachRig(&rig);
-    frame->attachNetwork(client.get(), server.get());
+    StationParts parts;
+    parts.keyer = &keyer;
+    parts.rig = &rig;
+    parts.clockSetter = &clock;
+    assembly = std::make_unique<StationAssembly>(host, settings, AppPaths(dir.path()), parts);
+    doc = &assembly->document();
+    frame = &assembly->frame();
+    client = assembly->client();
+    server = assembly->server();
 }
 
-NetStation::~NetStation()
-{
-    if (server)
-        server->shutdown();
-    frame->attachNetwork(nullptr, nullptr);
-    client.reset();
-    server.reset();
-    frame.reset();
-    doc.reset();
-}
+NetStation::~NetStation() { assembly.reset(); }
 
 void NetStation::start()
 {
     frame->createWindows();
-    frame->setDocument(doc.get());
+    frame->setDocument(doc);
     frame->send(ContestReady{});
     process();
 }

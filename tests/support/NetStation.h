@@ -1,12 +1,13 @@
 #pragma once
-// A station on a real network: like Station, but its main frame talks to a
-// real NetworkClient over loopback TCP, driven by a poll() loop (PollHost).
-// One station may also hold the built-in server. Local time is Japan time.
+// A station on a real network: like Station, but assembled with the real
+// NetworkClient and relay server over loopback TCP, driven by a poll() loop
+// (PollHost). One station may also run its built-in server. Local time is Japan time.
 #include "FakeEngines.h"
 #include "PollHost.h"
 #include "TempDir.h"
 
 #include "app/MainFrame.h"
+#include "app/StationAssembly.h"
 #include "document/CHantoDoc.h"
 #include "net/ClockSetter.h"
 #include "net/NetworkClient.h"
@@ -57,13 +58,14 @@ public:
     TempDir dir;
     PollHost host;
     Settings settings;
-    std::unique_ptr<CHantoDoc> doc;
     FakeKeyer keyer;
     FakeRig rig;
     FakeClockSetter clock;
-    std::unique_ptr<CMainFrame> frame;
-    std::unique_ptr<net::NetworkClient> client;
-    std::unique_ptr<net::RelayServer> server;
+    std::unique_ptr<StationAssembly> assembly;
+    CHantoDoc* doc = nullptr;
+    CMainFrame* frame = nullptr;
+    net::NetworkClient* client = nullptr;
+    net::RelayServer* server = nullptr;
 };
 
 // Runs the stations' event loops until `done` or the time is up.

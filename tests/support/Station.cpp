@@ -56,24 +56,23 @@ Station::Station(std::string_view ini, const std::filesystem::path& shippedData)
                           std::filesystem::copy_options::recursive);
     dir.write("Hanto.ini", ini);
     settings.open(dir / "Hanto.ini");
-    doc = std::make_unique<CHantoDoc>(host, settings, AppPaths(dir.path()));
-    frame = std::make_unique<CMainFrame>(host, settings, AppPaths(dir.path()));
-    frame->attachKeyer(&keyer);
-    frame->attachRig(&rig);
-    frame->attachNetwork(&net, &server);
-    frame->attachVoice(&voice);
+    StationParts parts;
+    parts.keyer = &keyer;
+    parts.voice = &voice;
+    parts.rig = &rig;
+    parts.client = &net;
+    parts.server = &server;
+    assembly = std::make_unique<StationAssembly>(host, settings, AppPaths(dir.path()), parts);
+    doc = &assembly->document();
+    frame = &assembly->frame();
 }
 
-Station::~Station()
-{
-    frame.reset();
-    doc.reset();
-}
+Station::~Station() { assembly.reset(); }
 
 void Station::start()
 {
     frame->createWindows();
-    frame->setDocument(doc.get());
+    frame->setDocument(doc);
     frame->send(ContestReady{});
     process();
 }

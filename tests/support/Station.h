@@ -1,7 +1,8 @@
 #pragma once
 // A whole station for hub tests: a program folder in a temporary directory with
-// the shipped data files, a settings file, the fake Host, the log document, the
-// main frame with its console, and recording engines. Local time is Japan time
+// the shipped data files, a settings file, the fake Host, and the station as the
+// program assembles it (the log document, the main frame with its console) with
+// recording engines in place of the keyer, voice, rig and network. Local time is Japan time
 // (TZ "JST-9"), so stored QSO times are the fake clock plus nine hours.
 #include "FakeEngines.h"
 #include "FakeHost.h"
@@ -9,6 +10,7 @@
 
 #include "platform/KeyEvent.h"
 #include "app/MainFrame.h"
+#include "app/StationAssembly.h"
 #include "platform/Settings.h"
 #include "document/CHantoDoc.h"
 
@@ -50,13 +52,14 @@ public:
     TempDir dir;
     FakeHost host;
     Settings settings;
-    std::unique_ptr<CHantoDoc> doc;
     FakeKeyer keyer;
     FakeRig rig;
     FakeNetwork net;
     FakeServer server;
     FakeVoice voice;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<StationAssembly> assembly;
+    CHantoDoc* doc = nullptr;
+    CMainFrame* frame = nullptr;
 };
 
 } // namespace hanto::test

@@ -1,5 +1,6 @@
-#include "net/HeadlessServer.h"
+#include "app/HeadlessServer.h"
 
+#include "app/StationAssembly.h"
 #include "net/RelayServer.h"
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
@@ -9,9 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
-namespace hanto::net {
+namespace hanto {
 namespace {
 
 std::optional<int> parsePort(std::string_view text)
@@ -77,7 +79,10 @@ std::optional<int> runServerIfAsked(int argc, char** argv)
 
     const AppPaths paths = AppPaths::fromEnvironment();
     paths.createWorkFolders();
-    RelayServer server(paths.system(), nullptr);
+    // The station's relay server, with no hub behind it: a request for the
+    // log is only written down.
+    const std::unique_ptr<net::RelayServer> owned = StationAssembly::makeRelayServer(paths, nullptr);
+    net::RelayServer& server = *owned;
     const int listenPort = port.value_or(configuredPort());
     if (!server.start(listenPort)) {
         std::fprintf(stderr, "hanto: the server could not listen on port %d (see %s)\n", listenPort,
@@ -93,4 +98,4 @@ std::optional<int> runServerIfAsked(int argc, char** argv)
     return 0;
 }
 
-} // namespace hanto::net
+} // namespace hanto

@@ -4,10 +4,10 @@
 // to the program's "system" folder; SIGINT or SIGTERM stop it cleanly.
 #include <optional>
 
-namespace hanto::net {
+namespace hanto {
 
 // Runs the server when the command line asks for it and returns the exit
 // code; nothing when the program should start as usual.
 std::optional<int> runServerIfAsked(int argc, char** argv);
 
-} // namespace hanto::net
+} // namespace hanto
