@@ -14,9 +14,9 @@
 
 namespace hanto {
 
-// Where an event came from, for events that several places post.
+// Where an event came from, for events that several places post (an event
+// with one source says it in its name: BandFromRig, ModeFromConsole).
 enum class Origin {
-    Console,   // the operator at the console
     Log,       // the operator editing the log list
     Keyer,     // the CW keyer's thread
     Voice,     // the voice playback's worker
