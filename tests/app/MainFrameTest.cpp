@@ -657,7 +657,8 @@ TEST(MainFrameStartUp, MissingMapIsReportedOnlyWhenItIsDrawn)
     Station shipped;
     shipped.start();
     EXPECT_TRUE(shipped.host.messages.empty());
-    EXPECT_EQ(shipped.console().map.areas.size(), 48u);
+    // The first record, Hokkaido's 14 districts and the 46 prefectures.
+    EXPECT_EQ(shipped.console().map.areas.size(), 61u);
 }
 
 } // namespace
