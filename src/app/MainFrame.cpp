@@ -58,6 +58,16 @@ void CMainFrame::setDocument(CHantoDoc* doc)
     });
 }
 
+void CMainFrame::attachKeyer(Keyer* keyer)
+{
+    keyer_ = keyer;
+    if (keyer)
+        console_.setCanKey([keyer] { return keyer->canKey(); });
+    else
+        console_.setKeyerPresent(false);
+    keying_.attach(keyer);
+}
+
 void CMainFrame::attachVoice(VoicePlayer* voice) { console_.setVoicePlayer(voice); }
 
 void CMainFrame::changed()

@@ -71,12 +71,7 @@ public:
     // ---- the active log and the engines (not owned) ------------------------
     void setDocument(CHantoDoc* doc);
     CHantoDoc* document() const { return doc_; }
-    void attachKeyer(Keyer* keyer)
-    {
-        keyer_ = keyer;
-        console_.setKeyerPresent(keyer != nullptr);
-        keying_.attach(keyer);
-    }
+    void attachKeyer(Keyer* keyer);
     void attachRig(RigLink* rig) { rig_ = rig; }
     void attachNetwork(NetworkLink* client, NetworkServer* server)
     {

@@ -25,7 +25,11 @@ NamedTextKey TextFamily::key(std::string_view name) const
 
 NamedTextKey TextFamily::in(std::string_view section, std::string_view name) const
 {
-    return {&row(), std::string(section), std::string(name)};
+    NamedTextKey member{&row(), std::string(section), std::string(name)};
+    for (const MemberDefault& d : kMemberDefaults)
+        if (d.section == section && d.key == name)
+            member.defaultText = d.text;
+    return member;
 }
 
 int readInt(const Settings& settings, IntKey key)
@@ -69,7 +73,8 @@ std::string readText(const Settings& settings, DecimalKey key)
 
 std::string readText(const Settings& settings, const NamedTextKey& key)
 {
-    return settings.getString(key.section, key.key, fileText(key.row->text));
+    return settings.getString(key.section, key.key,
+                              fileText(key.defaultText.empty() ? key.row->text : key.defaultText));
 }
 
 std::string readText(const Settings& settings, const NamedTextKey& key, std::string_view fallback)

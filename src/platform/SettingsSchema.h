@@ -183,7 +183,46 @@ struct NamedTextKey {
     const SettingRow* row;
     std::string section;
     std::string key;
+    std::string_view defaultText{};   // UTF-8: the member's own default, else the row's
 };
+
+// Members of a family row with a default of their own: what a first start
+// offers before the operator has stored anything.
+struct MemberDefault {
+    std::string_view section;
+    std::string_view key;
+    std::string_view text;   // UTF-8
+};
+
+// clang-format off
+inline constexpr MemberDefault kMemberDefaults[] = {
+    // CW for calling CQ: F1 CQ (also Enter on an empty callsign), F2 the
+    // callsign with report and number, F3 thanks, F4 asks for a repeat, F5 our call.
+    {"CwMsgMemoryA", "Fn01", "CQ TEST $M $M TEST"},
+    {"CwMsgMemoryA", "Fn02", "$C 5NN $X"},
+    {"CwMsgMemoryA", "Fn03", "TU $M TEST"},
+    {"CwMsgMemoryA", "Fn04", "NR? NR?"},
+    {"CwMsgMemoryA", "Fn05", "$M"},
+    // CW for answering (S&P): F1 our call, F2 report and number, F3 thanks.
+    {"CwMsgMemoryB", "Fn01", "$M"},
+    {"CwMsgMemoryB", "Fn02", "5NN $X"},
+    {"CwMsgMemoryB", "Fn03", "TU"},
+    {"CwMsgMemoryB", "Fn04", "NR? NR?"},
+    {"CwMsgMemoryB", "Fn05", "$M $M"},
+    // Phone: the captions of the same messages; the sound is each operator's
+    // recording (wav/<operator>_f<n>cq.wav or _f<n>sp.wav).
+    {"VoiceMemoryA", "Fn01", "CQ"},
+    {"VoiceMemoryA", "Fn02", "ナンバー"},
+    {"VoiceMemoryA", "Fn03", "TU"},
+    {"VoiceMemoryA", "Fn04", "もう一度"},
+    {"VoiceMemoryA", "Fn05", "自局コール"},
+    {"VoiceMemoryB", "Fn01", "自局コール"},
+    {"VoiceMemoryB", "Fn02", "ナンバー"},
+    {"VoiceMemoryB", "Fn03", "TU"},
+    {"VoiceMemoryB", "Fn04", "もう一度"},
+    {"VoiceMemoryB", "Fn05", "自局コール×2"},
+};
+// clang-format on
 
 // A family row, handing out its members by name.
 class TextFamily {

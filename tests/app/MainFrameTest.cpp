@@ -415,7 +415,7 @@ TEST_F(MainFrame, MemoryBarButtonsSendTheirMemory)
     frame().sendMessage(UM_SETTINGS_CHANGED, 3, 1);
     // The bar shows the memory texts of the active bank.
     EXPECT_EQ(frame().memoryBar().captions[3], "QRZ?");
-    EXPECT_EQ(frame().memoryBar().captions[4], "Fn05");
+    EXPECT_EQ(frame().memoryBar().captions[5], "Fn06");   // no text of its own: the key's name
     frame().memoryButton(4);
     station.process();
     EXPECT_EQ(station.keyer.texts.back().text, "QRZ?");

@@ -46,7 +46,15 @@ TEST(ReportCheck, DigitsStepInTheirCycles)
     }
 }
 
-class ConsoleEntry : public ConsoleTest {};
+// The commit keys on their own: no CW memory sends anything, so nothing waits
+// for the keyer's progress (a first start would offer the type-ahead exchange).
+class ConsoleEntry : public ConsoleTest {
+protected:
+    ConsoleEntry() : ConsoleTest(kNoCwMemories) {}
+    static constexpr const char* kNoCwMemories =
+        "[CwMsgMemoryA]\nFn01=\nFn02=\nFn03=\nFn04=\nFn05=\n"
+        "[CwMsgMemoryB]\nFn01=\nFn02=\nFn03=\nFn04=\nFn05=\n";
+};
 
 TEST_F(ConsoleEntry, CallsignIsUpperCasedWithoutBlanksAndChecked)
 {

@@ -31,7 +31,13 @@ std::string readFile(const std::filesystem::path& p)
 
 class ConsolePipeline : public ::testing::Test {
 protected:
-    ConsolePipeline() : station(kIni) { station.start(); }
+    ConsolePipeline() : station(kIni)
+    {
+        // These tests play the keyer's thread: they post its progress (relay
+        // ticks) themselves, as a keyer that can key does.
+        station.keyer.connected = true;
+        station.start();
+    }
 
     // Typing a callsign, Enter, the number, Enter.
     void logQso(std::string_view call, std::string_view number)

@@ -150,7 +150,8 @@ TEST_F(MessagesPageTest, OpensOnCwAWithTheCutTable)
     EXPECT_EQ(page().tab(), 0);
     EXPECT_EQ(page().fields[0], "CQ TEST $M");
     EXPECT_EQ(page().fields[9], "CQ CQ");
-    EXPECT_EQ(page().fields[1], "");
+    EXPECT_EQ(page().fields[1], "$C 5NN $X");   // never stored: the first-start text
+    EXPECT_EQ(page().fields[7], "");
     EXPECT_EQ(page().cutTable, "TNO");
     EXPECT_STREQ(MessagesPage::kTabLabels[3], "WAV-B");
     EXPECT_STREQ(MessagesPage::kFieldLabels[8], "&CQ1");
