@@ -270,7 +270,10 @@ void MainWindow::buildViewMenu()
     QMenu* view = menuBar()->addMenu(u("表示(&V)"));
     for (const auto& info : kAssistantWindows) {
         QAction* a = view->addAction(u(info.title));
-        a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + info.number)));
+        // Ctrl+0 to Ctrl+9 are taken: the rate window has Ctrl+R.
+        a->setShortcut(info.number == kWindowRate
+                           ? QKeySequence(Qt::CTRL | Qt::Key_R)
+                           : QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + info.number)));
         a->setCheckable(true);
         int n = info.number;
         connect(a, &QAction::triggered, this, [this, n] { frame_->toggleWindow(n); });
