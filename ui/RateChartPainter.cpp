@@ -102,8 +102,11 @@ void paintRateChart(QPainter& painter, const QRect& area, const RateChart& chart
     const QString zone = QString::fromUtf8(chart.utc ? "時刻 UTC" : "時刻 JST");
     painter.drawText(QRect(area.left(), legendTop, area.width() - 4, line), Qt::AlignRight, zone);
 
+    // Under the legend a line for the axis captions, then half a line for the
+    // top tick's label, then the plot.
     const int axis = fm.horizontalAdvance(QStringLiteral("00000")) + 6;
-    QRect plot(QPoint(area.left() + axis, area.top() + 2 * line + 8),
+    const int captionTop = legendTop + line + 4;
+    QRect plot(QPoint(area.left() + axis, captionTop + line + line / 2 + 2),
                QPoint(area.right() - axis, area.bottom() - 2 * line - 4));
     if (plot.width() < 20 || plot.height() < 20) {
         painter.restore();
@@ -122,10 +125,10 @@ void paintRateChart(QPainter& painter, const QRect& area, const RateChart& chart
         return plot.bottom() - value * plot.height() / top;
     };
     painter.setPen(Qt::darkGray);
-    painter.drawText(QRect(area.left(), plot.top() - line - 4, axis + 20, line), Qt::AlignLeft,
+    painter.drawText(QRect(area.left() + 2, captionTop, axis + 40, line), Qt::AlignLeft,
                      QString::fromUtf8("局/時"));
     painter.setPen(kMultiplierLineColour);
-    painter.drawText(QRect(plot.right() - 40, plot.top() - line - 4, axis + 40, line), Qt::AlignRight,
+    painter.drawText(QRect(plot.right() - 40, captionTop, axis + 38, line), Qt::AlignRight,
                      QString::fromUtf8("マルチ"));
     for (int i = 0; i <= ticks; ++i) {
         const int y = static_cast<int>(std::lround(yOf(i * qsoStep, qsoTop)));
