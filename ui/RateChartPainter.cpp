@@ -106,7 +106,9 @@ void paintRateChart(QPainter& painter, const QRect& area, const RateChart& chart
     // top tick's label, then the plot.
     const int axis = fm.horizontalAdvance(QStringLiteral("00000")) + 6;
     const int captionTop = legendTop + line + 4;
-    QRect plot(QPoint(area.left() + axis, captionTop + line + line / 2 + 2),
+    // Japanese captions may come from a fallback font taller than the metrics
+    // say: a few pixels more keep them off the tick labels.
+    QRect plot(QPoint(area.left() + axis, captionTop + line + line / 2 + 6),
                QPoint(area.right() - axis, area.bottom() - 2 * line - 4));
     if (plot.width() < 20 || plot.height() < 20) {
         painter.restore();
