@@ -183,8 +183,9 @@ TEST_F(ConvertTest, AnalysisWritesAllEightFilesIntoTheFolder)
     ASSERT_EQ(run({zlo, folder.string(), "--analysis"}), kConvertOk) << err.str();
     EXPECT_TRUE(err.str().empty()) << err.str();
 
-    // The same files the analysis dialog writes for the same log.
-    auto reference = newDoc();
+    // The same files the analysis dialog writes for the same log, with the
+    // program's data as the converter finds it.
+    auto reference = std::make_unique<CHantoDoc>(host, settings, AppPaths::fromEnvironment());
     ASSERT_TRUE(reference->load(zlo, LoadMode::Open));
     const std::filesystem::path expected = dir / "expected";
     std::filesystem::create_directories(expected);
