@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts Hanto under Xvfb with a small window manager on a sample log and writes
-# PNGs of the main window, the console and each of the ten windows, so a person
-# can look at every window before a change to the GUI is called done.
+# PNGs of the main window, the console, each of the eleven windows and the
+# contest summary picture, so a person can look at every window before a
+# change to the GUI is called done.
 #
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build, build/screenshots)
 set -euo pipefail
@@ -41,6 +42,20 @@ zLog for Windows Text File
 2026/04/25 21:05 JR6BBB       59  10M     59  4601P   46    *     14   SSB  1  %%OP1%% 
 2026/04/25 21:08 JA8CCC       599 10M     599 106H    106   *     21   CW   1  %%OP1%% 
 LOG
+# More of the evening for the rate window: two operators over midnight, a
+# busy first hour, a quieter second one, a silent hour, a few QSOs after it.
+codes=(10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 101 102 103 104)
+bands=(7 7 14 21 7 14)
+n=0
+add_qso() {   # date time
+  local code=${codes[$((n % ${#codes[@]}))]} band=${bands[$((n % ${#bands[@]}))]} op=OP$((n % 2 + 1))
+  printf '%s %s %-13s%-4s%-8s%-4s%-8s%-6s%-6s%-5s%-5s%-3s%s \n' "$1" "$2" "JR$((n % 9 + 1))R$(printf '%03d' "$n")" 599 10M 599 \
+    "${code}M" "$code" " " "$band" CW 1 "%%$op%%" >> "$work/sample.ALL"
+  n=$((n + 1))
+}
+for m in 12 14 17 19 21 24 26 29 31 33 36 38 41 43 45 48 50 53 55 58; do add_qso 2026/04/25 "21:$m"; done
+for m in 02 07 13 18 24 31 37 44 50 57; do add_qso 2026/04/25 "22:$m"; done
+for m in 05 15 25 35 45 55; do add_qso 2026/04/26 "00:$m"; done
 cat > "$work/Hanto.ini" << 'INI'
 [Profile]
 Callsign=JA1ZZZ
@@ -82,6 +97,20 @@ if [ -n "$console" ]; then
   xdotool type --delay 60 "JA1"; sleep 0.8
   shot "ALLJA" console-typing
   shot "3) パーシャルチェック" window3-typing
+fi
+# The rate window, by its key from the main window.
+main=$(wmctrl -l | grep -F -- " - Hanto" | head -1 | awk '{print $1}' || true)
+if [ -n "$main" ]; then
+  wmctrl -i -a "$main"; sleep 0.3
+  xdotool key --clearmodifiers ctrl+r; sleep 1
+  shot "10) レート" window10
+  # The contest summary through the File menu; the file dialog takes the name it offers.
+  wmctrl -i -a "$main"; sleep 0.3
+  xdotool key --clearmodifiers alt+f; sleep 0.6
+  xdotool key p; sleep 1.5
+  xdotool key Return; sleep 1.5
+  summary=$(find "$work" -name '*_summary.png' | head -1)
+  if [ -n "$summary" ]; then cp "$summary" "$out/summary.png"; echo "$out/summary.png"; else echo "screenshots: no summary picture written"; fi
 fi
 import -window root "$out/screen-all.png"
 echo "$out/screen-all.png"

@@ -43,9 +43,11 @@ void CMainFrame::setDocument(CHantoDoc* doc)
     if (doc_) {
         doc_->removeObserver(docObserver_);
         doc_->setMessageSink(nullptr);
+        doc_->setQsoListener(nullptr);
     }
     doc_ = doc;
     callsignIndex_.invalidate();
+    followLogForRates();
     if (!doc_)
         return;
     doc_->setMessageSink(this);

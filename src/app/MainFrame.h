@@ -19,6 +19,7 @@
 #include "contest/CheckWindows.h"
 #include "contest/MultiplierWindow.h"
 #include "contest/PartialCheck.h"
+#include "contest/RateWindow.h"
 #include "contest/ScoreWindow.h"
 #include "rig/BandMapWindow.h"
 
@@ -71,6 +72,7 @@ public:
     // ---- the active log and the engines (not owned) ------------------------
     void setDocument(CHantoDoc* doc);
     CHantoDoc* document() const { return doc_; }
+    Host& host() const { return host_; }
     void attachKeyer(Keyer* keyer);
     void attachRig(RigLink* rig) { rig_ = rig; }
     void attachNetwork(NetworkLink* client, NetworkServer* server)
@@ -121,7 +123,8 @@ public:
     bool transferEnabled() const;
     // Keys every assistant window (other than the console) shares: Enter and
     // Escape return to the console, Ctrl+digit moves to a window (its own digit
-    // hides it), Ctrl+H opens its help. True when the key was used.
+    // hides it; Ctrl+R is the rate window's), Ctrl+H opens its help. True when
+    // the key was used.
     bool assistantKey(int windowNumber, const KeyEvent& key);
     void openSettingsWindow();
     bool connectEnabled() const;
@@ -137,6 +140,7 @@ public:
     ConsoleWindow& console() { return console_; }
     KeyingBoard& keyingBoard() { return keying_; }
     ScoreWindow& scoreWindow() { return score_; }
+    RateWindow& rateWindow() { return rate_; }
     MultiplierWindow& multiplierWindow() { return multi_; }
     PartialCheckWindow& partialWindow() { return partial_; }
     SuperCheckWindow& superCheckWindow() { return superCheck_; }
@@ -251,6 +255,9 @@ private:
     void rebuildSentNumber();
     void keyPtt(bool on);
     void changed();
+    // The rate window follows the log QSO by QSO, and its figures the clock.
+    void followLogForRates();
+    void refreshRates();
 
     Host& host_;
     Settings& settings_;
@@ -269,6 +276,7 @@ private:
     ConsoleWindow console_;
     KeyingBoard keying_;
     ScoreWindow score_;
+    RateWindow rate_;
     MultiplierWindow multi_;
     PartialCheckWindow partial_;
     SuperCheckWindow superCheck_;

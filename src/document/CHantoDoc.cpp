@@ -315,6 +315,7 @@ void CHantoDoc::clearLog()
     mergeIndex_.reset();
     qsos_.clear();
     tally.clear();
+    tellListener(QsoEvent::Cleared, nullptr);
     header.reset();
     modified_ = false;
 }

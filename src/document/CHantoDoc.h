@@ -74,11 +74,31 @@ public:
 
     // Every QSO put into the list is counted in right after; every QSO that
     // leaves it or changes in place is counted out before.
-    void countIn(CQso& qso) { tally.countIn(qso); }
-    void countOut(CQso& qso) { tally.countOut(qso); }
+    void countIn(CQso& qso)
+    {
+        tally.countIn(qso);
+        tellListener(QsoEvent::Added, &qso);
+    }
+    void countOut(CQso& qso)
+    {
+        tally.countOut(qso);
+        tellListener(QsoEvent::Removed, &qso);
+    }
     // A QSO changed in place: taken out before, put back after with the token.
     std::uint64_t takeOut(CQso& qso) { return tally.takeOut(qso); }
-    void putBack(CQso& qso, std::uint64_t token) { tally.putBack(qso, token); }
+    void putBack(CQso& qso, std::uint64_t token)
+    {
+        tally.putBack(qso, token);
+        tellListener(QsoEvent::Changed, &qso);
+    }
+
+    // Hears of each QSO the list gains, loses or changes in place, and of the
+    // list being emptied (the QSO is null then), right after the tally counted
+    // it: for running figures kept beside the tally, such as the rate window.
+    // A removed QSO's record is about to go; it is only a key by then.
+    enum class QsoEvent { Added, Removed, Changed, Cleared };
+    using QsoListener = std::function<void(QsoEvent, const CQso*)>;
+    void setQsoListener(QsoListener listener) { qsoListener_ = std::move(listener); }
 
     CQso& appendQso(std::unique_ptr<CQso> qso);
     // Inserts so that the new QSO becomes row `index` (0 = first).
@@ -189,6 +209,11 @@ private:
     bool refuseUnreadable(const std::string& path, int detected);
     bool writeBytes(const std::string& path, std::string_view bytes, bool durable);
     void showNoData();
+    void tellListener(QsoEvent event, const CQso* qso)
+    {
+        if (qsoListener_)
+            qsoListener_(event, qso);
+    }
 
     Host& host_;
     Settings& settings_;
@@ -200,6 +225,7 @@ private:
     std::vector<std::pair<int, ViewObserver>> observers_;
     int nextObserverId_ = 1;
     std::unique_ptr<MergeIndex> mergeIndex_;
+    QsoListener qsoListener_;
 };
 
 } // namespace hanto

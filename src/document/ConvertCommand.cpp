@@ -3,12 +3,14 @@
 #include "platform/AppPaths.h"
 #include "platform/Settings.h"
 #include "platform/ConsoleHost.h"
+#include "document/AnalysisCommand.h"
 #include "document/ExportFlow.h"
 #include "document/CHantoDoc.h"
 #include "text/AsciiCase.h"
 #include "text/Cp932.h"
 
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -33,6 +35,7 @@ std::string usage()
     std::string text =
         "usage: hanto-convert IN OUT [--kind N] [--contest X] [--callsign X] [--category X]\n"
         "                     [--name X] [--address X]\n"
+        "       hanto-convert IN OUTDIR --analysis   (the eight analysis files .ZAF ... .ZOP)\n"
         "kinds (--kind N, or else OUT's extension):\n";
     for (const FileFormat& f : fileFormats()) {
         if (f.kind == 0 || !f.write)
@@ -49,6 +52,7 @@ struct Options {
     std::string out;
     std::optional<int> kind;
     std::map<std::string, std::string> cabrillo;   // option name to UTF-8 value
+    bool analysis = false;                         // OUT is a folder for the analysis files
 };
 
 const char* const kCabrilloOptions[] = {"--contest", "--callsign", "--category", "--name",
@@ -86,6 +90,8 @@ std::string parse(const std::vector<std::string>& args, Options& o)
                 return "unknown export kind: " + args[i];
         } else if (takesValue) {
             o.cabrillo[a] = args[++i];
+        } else if (a == "--analysis") {
+            o.analysis = true;
         } else if (a.starts_with("--")) {
             return "unknown option: " + a;
         } else {
@@ -96,6 +102,11 @@ std::string parse(const std::vector<std::string>& args, Options& o)
         return "IN and OUT are needed";
     o.in = files[0];
     o.out = files[1];
+    if (o.analysis) {
+        if (o.kind || !o.cabrillo.empty())
+            return "--analysis writes the analysis files only; it takes no export options";
+        return {};
+    }
     if (!o.kind)
         if (const FileFormat* byName = exportFormatForExtension(o.out))
             o.kind = byName->kind;
@@ -108,6 +119,33 @@ std::string option(const Options& o, const char* name, const std::string& fallba
 {
     auto it = o.cabrillo.find(name);
     return it == o.cabrillo.end() ? fallbackCp932 : text::toCp932(it->second);
+}
+
+// The eight analysis files into the folder OUT; what was written goes to `out`,
+// what could not be to `err`, with the files written before it.
+int writeAnalysis(const CHantoDoc& doc, const Options& o, std::ostream& out, std::ostream& err)
+{
+    const std::filesystem::path folder(o.out);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder)) {
+        err << "hanto-convert: " << o.out << " is not a folder that can be written"
+            << (ec ? ": " + ec.message() : std::string()) << "; no analysis file written\n";
+        return kConvertFailed;
+    }
+    const AnalysisWriteResult result = writeAllAnalysisFiles(doc, folder);
+    std::ostream& listing = result.ok() ? out : err;
+    listing << o.in << ": " << doc.count() << " QSO, " << result.written.size()
+            << " analysis files written";
+    listing << (result.written.empty() ? "\n" : ":\n");
+    for (const auto& path : result.written)
+        listing << "  " << path.string() << "\n";
+    if (!result.ok()) {
+        err << "hanto-convert: could not write " << result.failed.string() << ": " << result.error
+            << "\n";
+        return kConvertFailed;
+    }
+    return kConvertOk;
 }
 
 } // namespace
@@ -128,6 +166,8 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         host.messageBox("データがありません。", Buttons::Ok, Icon::Information, 0);
         return kConvertFailed;
     }
+    if (o.analysis)
+        return writeAnalysis(doc, o, out, err);
     doc.cabrillo.contest = option(o, "--contest", doc.header.contestName);
     doc.cabrillo.callsign = text::upperAscii(option(o, "--callsign", doc.header.stationCallsign));
     doc.cabrillo.category = option(o, "--category", "");

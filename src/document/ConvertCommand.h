@@ -2,7 +2,9 @@
 // hanto-convert IN OUT [--kind N] [--contest X] [--callsign X] [--category X]
 // [--name X] [--address X]: reads IN through the same detection and readers as
 // Open and writes OUT in an export kind, for preparing a submission from a
-// terminal.
+// terminal. hanto-convert IN OUTDIR --analysis writes the eight analysis files
+// of IN into the folder OUTDIR instead (made when missing), for a script after
+// the contest.
 #include <ostream>
 #include <string>
 #include <vector>

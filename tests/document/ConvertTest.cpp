@@ -1,5 +1,6 @@
 // hanto-convert: the same readers as Open, the export kinds by option or extension.
 #include "document/ConvertCommand.h"
+#include "document/AnalysisCommand.h"
 #include "document/ExportFlow.h"
 
 #include "FormatsFixture.h"
@@ -171,4 +172,55 @@ TEST_F(ConvertTest, CsvInputIsRefusedWithANonZeroExit)
         EXPECT_FALSE(std::filesystem::exists(path("back.zlo")));
         EXPECT_TRUE(out.str().empty());
     }
+}
+
+TEST_F(ConvertTest, AnalysisWritesAllEightFilesIntoTheFolder)
+{
+    fillGolden(*doc);
+    const std::string zlo = write("contest.zlo", doc->binaryLogBytes());
+    // The folder is made when missing, nested too.
+    const std::filesystem::path folder = dir / "reports" / "2024";
+    ASSERT_EQ(run({zlo, folder.string(), "--analysis"}), kConvertOk) << err.str();
+    EXPECT_TRUE(err.str().empty()) << err.str();
+
+    // The same files the analysis dialog writes for the same log, with the
+    // program's data as the converter finds it.
+    auto reference = std::make_unique<CHantoDoc>(host, settings, AppPaths::fromEnvironment());
+    ASSERT_TRUE(reference->load(zlo, LoadMode::Open));
+    const std::filesystem::path expected = dir / "expected";
+    std::filesystem::create_directories(expected);
+    ASSERT_TRUE(writeAllAnalysisFiles(*reference, expected).ok());
+    for (const char* extension : {"ZAF", "ZAA", "ZAG", "ZAM", "ZAQ", "ZAD", "ZCN", "ZOP"}) {
+        const std::string name = std::string("contest.") + extension;
+        ASSERT_TRUE(std::filesystem::exists(folder / name)) << name;
+        EXPECT_FALSE(TempDir::read(folder / name).empty()) << name;
+        EXPECT_EQ(TempDir::read(folder / name), TempDir::read(expected / name)) << name;
+        // The message lists every file written.
+        EXPECT_NE(out.str().find("  " + (folder / name).string() + "\n"), std::string::npos)
+            << out.str();
+    }
+    EXPECT_NE(out.str().find("6 QSO, 8 analysis files written:"), std::string::npos) << out.str();
+}
+
+TEST_F(ConvertTest, AnalysisSaysWhyNothingWasWritten)
+{
+    // A log without QSOs.
+    const std::string empty = write("empty.zlo", doc->binaryLogBytes());
+    EXPECT_EQ(run({empty, path("out"), "--analysis"}), kConvertFailed);
+    EXPECT_NE(err.str().find("データがありません。"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(path("out/empty.ZAF")));
+
+    // A file where the folder should be.
+    fillGolden(*doc);
+    const std::string zlo = write("contest.zlo", doc->binaryLogBytes());
+    const std::string file = write("taken", "x");
+    EXPECT_EQ(run({zlo, file, "--analysis"}), kConvertFailed);
+    EXPECT_NE(err.str().find(file + " is not a folder that can be written"), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("no analysis file written"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+
+    // Export options have no meaning for the analysis.
+    EXPECT_EQ(run({zlo, path("out"), "--analysis", "--kind", "1"}), kConvertUsage);
+    EXPECT_NE(err.str().find("--analysis writes the analysis files only"), std::string::npos);
 }
