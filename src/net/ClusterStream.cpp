@@ -115,6 +115,14 @@ std::string ClusterStream::nextLine()
     return line;
 }
 
+std::string ClusterStream::takePartial()
+{
+    std::string out;
+    out.swap(partial_);
+    cut_ = false;
+    return out;
+}
+
 std::string ClusterStream::takeReplies()
 {
     std::string out;

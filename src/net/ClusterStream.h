@@ -25,6 +25,8 @@ public:
     std::size_t linesWaiting() const { return lines_.size(); }
     // The start of a line not ended yet: a prompt such as "login: " waits here.
     const std::string& partial() const { return partial_; }
+    // Takes the prompt that was answered, so what follows starts a line.
+    std::string takePartial();
     // Telnet answers to send back, taken once.
     std::string takeReplies();
 
