@@ -9,17 +9,24 @@ namespace hanto {
 
 std::string knownMultiplier(const Tally& tally, std::string_view call)
 {
-    const std::vector<CallsignEntry*> entries = tally.callsigns.entriesWithBaseCall(baseCallOf(call));
+    const std::string_view base = baseCallOf(call);
+    // QSOs are counted on the first entry of a base call, so most stations are
+    // answered by one hashed look-up; only a station listed under several
+    // forms ("JA1ABC", "JA1ABC/1") needs the walk over all of them.
+    const CallsignEntry* first = tally.callsigns.findByBaseCall(base);
+    if (!first)
+        return {};
     // The station's own word in the log beats the list made before the contest.
     const CQso* last = nullptr;
-    for (const CallsignEntry* e : entries)
-        for (const auto& onBand : e->qsos)
-            for (const CQso* q : onBand)
-                if (!q->receivedNumber.empty() && (!last || q->time >= last->time))
-                    last = q;
+    for (const auto& onBand : first->qsos)
+        for (const CQso* q : onBand)
+            if (!q->receivedNumber.empty() && (!last || q->time >= last->time))
+                last = q;
     if (last)
         return multiplierOf(last->receivedNumber);
-    for (const CallsignEntry* e : entries)
+    if (!first->info.empty())
+        return multiplierOf(first->info);
+    for (const CallsignEntry* e : tally.callsigns.entriesWithBaseCall(base))
         if (!e->info.empty())
             return multiplierOf(e->info);
     return {};
