@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -72,6 +73,9 @@ NetworkView::NetworkView(QWidget* parent)
     clusterCommand_->setPlaceholderText(QString::fromUtf8("コマンド (SH/DX, DX 7012.0 JA2XYZ 599)"));
     clusterLayout->addWidget(clusterCommand_);
     connect(clusterCommand_, &QLineEdit::returnPressed, this, &NetworkView::sendClusterCommand);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] { clusterPane_->horizontalScrollBar()->setValue(0); });
+    });
     connect(clusterButton_, &QPushButton::clicked, this, [this] {
         if (!cluster_)
             return;
@@ -114,6 +118,9 @@ void NetworkView::renderCluster()
     const std::size_t fresh = static_cast<std::size_t>(std::min<std::uint64_t>(added, lines.size()));
     for (std::size_t i = lines.size() - fresh; i < lines.size(); ++i)
         clusterPane_->appendPlainText(QString::fromUtf8(lines[i].data(), static_cast<int>(lines[i].size())));
+    // Lines start at the left edge, however long the last one was.
+    if (fresh > 0)
+        clusterPane_->horizontalScrollBar()->setValue(0);
     clusterShown_ = cluster_->paneAdded();
 }
 

@@ -20,10 +20,12 @@ std::string knownMultiplier(const Tally& tally, std::string_view call)
     const CQso* last = nullptr;
     for (const auto& onBand : first->qsos)
         for (const CQso* q : onBand)
-            if (!q->receivedNumber.empty() && (!last || q->time >= last->time))
+            if ((!q->multi1.empty() || !q->receivedNumber.empty()) && (!last || q->time >= last->time))
                 last = q;
+    // What the QSO was counted for; a QSO on a band that does not score kept
+    // none, and its number tells.
     if (last)
-        return multiplierOf(last->receivedNumber);
+        return last->multi1.empty() ? multiplierOf(last->receivedNumber) : last->multi1;
     if (!first->info.empty())
         return multiplierOf(first->info);
     for (const CallsignEntry* e : tally.callsigns.entriesWithBaseCall(base))

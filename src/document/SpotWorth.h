@@ -3,7 +3,8 @@
 // was worked on that band, a new multiplier when its multiplier is known and
 // not yet worked there, else a new station; nothing on a band the contest
 // does not score. The multiplier is known from the last exchange logged with
-// the station, or else from the number the super-check list gives it.
+// the station (what that QSO counted for), or else from the number the
+// super-check list gives it.
 #include "contest/Tally.h"
 #include "rig/BandMapSpots.h"
 

@@ -33,12 +33,17 @@ struct SmallLog {
         log(k14, "JA5LAST", "11M", 1200);
         log(k50, "JA5LAST", "13H", 1300);   // the station's latest word
         log(k7, "JA6X", "11L", 1400);
+        // A city number counted for its prefecture.
+        log(k14, "JA3CITY", "1305M", 1500, "13");
+        // A band that does not score keeps no multiplier; the number tells.
+        log(k10, "JA8OFF", "10M", 1600, "");
     }
 
-    void log(int band, const char* call, const char* rcvd, std::int64_t time)
+    void log(int band, const char* call, const char* rcvd, std::int64_t time, const char* multi = nullptr)
     {
-        auto q = std::make_unique<CQso>(1131000000 + time, call, 599, "13H", 599, rcvd, multiplierOf(rcvd), 0, "", 0,
-                                        band, 0, 3, 1, 0, "", "");
+        auto q = std::make_unique<CQso>(1131000000 + time, call, 599, "13H", 599, rcvd,
+                                        multi ? std::string(multi) : multiplierOf(rcvd), 0, "", 0, band, 0, 3, 1, 0,
+                                        "", "");
         tally.countIn(*q);
         qsos.push_back(std::move(q));
     }
@@ -67,6 +72,10 @@ TEST(SpotWorth, MarksFromTheLogAndTheSuperCheckList)
         {"JA3NUM", k7, SpotWorth::NewStation, "in the list without a number"},
         {"JA7BAD", k7, SpotWorth::NewStation, "the list's number is no multiplier"},
         {"JA9NEW", k7, SpotWorth::NewStation, "unknown station"},
+        {"JA3CITY", k7, SpotWorth::NewMultiplier, "counted for 13, not worked on 7 MHz"},
+        {"JA3CITY", k14, SpotWorth::Dupe, "worked there"},
+        {"JA8OFF", k7, SpotWorth::NewStation, "its number says 10, worked on 7 MHz"},
+        {"JA8OFF", k14, SpotWorth::NewMultiplier, "its number says 10, not worked on 14 MHz"},
         {"JA4OLD", -1, SpotWorth::None, "no band"},
         {"JA4OLD", 16, SpotWorth::None, "no band"},
     };
