@@ -532,8 +532,12 @@ bool CHantoDoc::saveModified()
                              Icon::Warning)) {
     case Answer::No: return true;
     case Answer::Yes:
-        runExport(*this, logLayoutForName(fileName_), ExportTarget::BecomesTheLog);
-        return false;
+        // A log with a name is saved to it, under the name it has on disk; only
+        // an untitled log asks where to go. Either way the close goes on once
+        // the QSOs are safe.
+        if (hasDot(fileName_))
+            return save();
+        return runExport(*this, kExportZlogBinary, ExportTarget::BecomesTheLog);
     default: return false;
     }
 }

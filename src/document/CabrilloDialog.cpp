@@ -1,6 +1,7 @@
 #include "document/CabrilloDialog.h"
 
 #include "document/CHantoDoc.h"
+#include "text/AsciiCase.h"
 #include "text/Cp932.h"
 
 namespace hanto {
@@ -32,7 +33,7 @@ bool runCabrilloDialog(CHantoDoc& doc)
     if (!doc.host().runDialog(d))
         return false;
     doc.cabrillo.contest = stored(d.contest);
-    doc.cabrillo.callsign = stored(d.callsign);
+    doc.cabrillo.callsign = text::upperAscii(stored(d.callsign));
     doc.cabrillo.category = stored(d.category);
     doc.cabrillo.name = stored(d.name);
     doc.cabrillo.address = stored(d.address);

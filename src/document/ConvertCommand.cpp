@@ -5,6 +5,7 @@
 #include "platform/ConsoleHost.h"
 #include "document/ExportFlow.h"
 #include "document/CHantoDoc.h"
+#include "text/AsciiCase.h"
 #include "text/Cp932.h"
 
 #include <charconv>
@@ -128,7 +129,7 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kConvertFailed;
     }
     doc.cabrillo.contest = option(o, "--contest", doc.header.contestName);
-    doc.cabrillo.callsign = option(o, "--callsign", doc.header.stationCallsign);
+    doc.cabrillo.callsign = text::upperAscii(option(o, "--callsign", doc.header.stationCallsign));
     doc.cabrillo.category = option(o, "--category", "");
     doc.cabrillo.name = option(o, "--name", "");
     doc.cabrillo.address = option(o, "--address", "");

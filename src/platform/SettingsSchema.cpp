@@ -1,6 +1,7 @@
 #include "platform/SettingsSchema.h"
 
 #include "platform/Settings.h"
+#include "text/AsciiCase.h"
 #include "text/Cp932.h"
 
 namespace hanto {
@@ -52,12 +53,13 @@ std::string defaultText(DecimalKey key) { return fileText(key.row().text); }
 
 std::string readText(const Settings& settings, TextKey key)
 {
-    return settings.getString(key.section(), key.key(), defaultText(key));
+    return readText(settings, key, defaultText(key));
 }
 
 std::string readText(const Settings& settings, TextKey key, std::string_view fallback)
 {
-    return settings.getString(key.section(), key.key(), fallback);
+    std::string value = settings.getString(key.section(), key.key(), fallback);
+    return key.row().upper ? text::upperAscii(value) : value;
 }
 
 std::string readText(const Settings& settings, DecimalKey key)
@@ -104,7 +106,7 @@ void write(Settings& settings, FlagKey key, bool on)
 
 void write(Settings& settings, TextKey key, std::string_view value)
 {
-    settings.setString(key.section(), key.key(), value);
+    settings.setString(key.section(), key.key(), key.row().upper ? text::upperAscii(value) : std::string(value));
 }
 
 void write(Settings& settings, DecimalKey key, std::string_view value)

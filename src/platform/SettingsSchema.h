@@ -35,6 +35,9 @@ struct SettingRow {
     // Set where the default depends on the running program (the desktop, the
     // data folder, the radio model); the readers pass it in then.
     std::string_view defaultBy{};
+    // A callsign: letters are stored and read in upper case, whatever was typed
+    // or is already in the file.
+    bool upper = false;
 };
 
 using ST = SettingType;
@@ -104,7 +107,7 @@ inline constexpr SettingRow kSettingRows[] = {
     {.section = "Category", .key = "ContestCbr", .type = ST::Text},
     {.section = "Category", .key = "<band>", .type = ST::Text,
      .defaultBy = "the band: the ALL JA bands enabled, the others not"},
-    {.section = "Profile", .key = "Callsign", .type = ST::Text, .text = "N0CALL"},
+    {.section = "Profile", .key = "Callsign", .type = ST::Text, .text = "N0CALL", .upper = true},
     {.section = "Profile", .key = "Name", .type = ST::Text},
     {.section = "Profile", .key = "Address", .type = ST::Text},
     {.section = "Profile", .key = "City", .type = ST::Text, .text = "36006"},
@@ -114,7 +117,10 @@ inline constexpr SettingRow kSettingRows[] = {
     // The console and its memories.
     {.section = "Console", .key = "KeyMode", .type = ST::Integer, .number = 0, .min = 0, .max = 1},
     {.section = "Console", .key = "Map", .type = ST::Flag, .number = 1},
-    {.section = "Console", .key = "default", .type = ST::Text, .text = "1,0,3"},
+    // Band, mode and power at start: 3.5 MHz CW at M on a first start. The power
+    // letter is kept now (Shift+P), so its default is M, where the console
+    // always started before.
+    {.section = "Console", .key = "default", .type = ST::Text, .text = "1,0,2"},
     {.section = "Console", .key = "op", .type = ST::Text},
     {.section = "CwMsgMemory", .key = "ANO", .type = ST::Text, .text = "ANO"},
     {.section = "<memory bank>", .key = "<memory>", .type = ST::Text},

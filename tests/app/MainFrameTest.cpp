@@ -506,6 +506,27 @@ TEST(MainFrameStartUp, OffersTheLastLogAndFillsTheOperators)
     EXPECT_EQ(declined.frame->takeActivationRequest(), kWindowConsole);
 }
 
+TEST(MainFrameStartUp, ALogNamedOnTheCommandLineIsNotAskedAbout)
+{
+    TempDir kept;
+    const std::string named = (kept / "named.zlo").string();
+    {
+        Station first;
+        first.start();
+        first.type("JA1ABC");
+        first.press(key(Key::Enter, true));
+        ASSERT_FALSE(first.logFile().empty());
+        std::filesystem::copy_file(first.logFile(), named);
+    }
+    Station station("[Document]\nLog=/tmp/some-other-last.zlo\n");
+    // What the program does with a log on its command line, before the start-up.
+    ASSERT_TRUE(station.doc->load(named, LoadMode::Open));
+    station.start();
+    EXPECT_TRUE(station.host.messages.empty()) << station.host.messages[0].text;
+    EXPECT_EQ(station.doc->count(), 1u);
+    EXPECT_EQ(station.doc->fileName(), named);
+}
+
 class NetworkTimers : public MainFrame {
 protected:
     NetworkTimers() : MainFrame("[Network]\nAuto=1\nAddress=10.0.0.1\nPort=70000\n") {}
@@ -657,7 +678,8 @@ TEST(MainFrameStartUp, MissingMapIsReportedOnlyWhenItIsDrawn)
     Station shipped;
     shipped.start();
     EXPECT_TRUE(shipped.host.messages.empty());
-    EXPECT_EQ(shipped.console().map.areas.size(), 48u);
+    // The first record, Hokkaido's 14 districts and the 46 prefectures.
+    EXPECT_EQ(shipped.console().map.areas.size(), 61u);
 }
 
 } // namespace

@@ -95,9 +95,18 @@ TEST_F(FormatsTest, SavingAnUntitledLogMakesTheWrittenFileTheLog)
     doc->setModified(true);
     host.answers.push_back(Answer::Yes);
     host.fileAnswers.push_back(path("closing.zlo"));
-    EXPECT_FALSE(doc->saveModified());   // closing stops after the save
+    EXPECT_TRUE(doc->saveModified());   // saved: the close goes on
     EXPECT_EQ(doc->fileName(), path("closing.zlo"));
-    EXPECT_TRUE(doc->saveModified());    // a second close finds the log saved
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(TempDir::read(path("closing.zlo")), doc->binaryLogBytes());
+
+    // Save As cancelled: nothing is saved, so the close stops.
+    doc->setFileName("");
+    doc->setModified(true);
+    host.answers.push_back(Answer::Yes);
+    host.fileAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(doc->saveModified());
+    EXPECT_TRUE(doc->isModified());
 }
 
 TEST_F(FormatsTest, CancelledOrFailingExportLeavesTheDocument)

@@ -145,3 +145,14 @@ TEST(SingleInstance, SecondCopyIsRefusedUntilTheFirstEnds)
     SingleInstance third(dir.path());
     EXPECT_TRUE(third.acquired());
 }
+
+// A store without a file (the converter's) keeps what is written to it.
+TEST(Settings, AStoreInMemoryKeepsItsValues)
+{
+    Settings memory;
+    memory.setString("Profile", "Callsign", "JA1ZLO");
+    memory.setInt("Window", "Width", 640);
+    EXPECT_EQ(memory.getString("Profile", "Callsign"), "JA1ZLO");
+    EXPECT_EQ(memory.getInt("Window", "Width", 0), 640);
+    EXPECT_TRUE(memory.hasKey("profile", "callsign"));
+}

@@ -121,6 +121,19 @@ TEST_F(ProfilePageTest, ReadsAndWritesTheThreeKeys)
     EXPECT_FALSE(disk.hasKey("Profile", "Address"));
 }
 
+TEST_F(ProfilePageTest, AnOwnCallsignTypedInLowerCaseIsStoredAndReadInUpperCase)
+{
+    openAt(Sheet::kProfilePage);
+    sheet->profilePage().callsign = "ja1zlo/1";
+    ASSERT_TRUE(sheet->ok());
+    EXPECT_EQ(onDisk().getString("Profile", "Callsign"), "JA1ZLO/1");
+
+    // A file written by hand, or by an older version, still reads in upper case.
+    Settings old;
+    old.setString("Profile", "Callsign", "jh2zzz");
+    EXPECT_EQ(readText(old, keys::Callsign), "JH2ZZZ");
+}
+
 class MessagesPageTest : public SheetTest {
 protected:
     MessagesPageTest()
