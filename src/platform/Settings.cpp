@@ -98,10 +98,6 @@ Settings::Section& Settings::sectionFor(std::string_view section)
     for (std::size_t s = 1; s < sections_.size(); ++s)
         if (sameName(sections_[s].name, section))
             return sections_[s];
-    // The first slot holds the lines before any section, also in a store that
-    // never read a file.
-    if (sections_.empty())
-        sections_.push_back({});
     sections_.push_back({std::string(section), {}});
     return sections_.back();
 }

@@ -85,7 +85,7 @@ inline constexpr SettingRow kSettingRows[] = {
     {.section = "Cluster", .key = "Hosts", .type = ST::Text},
     {.section = "Cluster", .key = "Host", .type = ST::Integer, .number = 0, .min = 0, .max = 15},
     {.section = "Cluster", .key = "Login", .type = ST::Text,
-     .defaultBy = "the station's callsign (\"Profile\"/\"Callsign\")"},
+     .defaultBy = "the station's callsign (\"Profile\"/\"Callsign\")", .upper = true},
     {.section = "Cluster", .key = "Command", .type = ST::Text},
     {.section = "Cluster", .key = "Auto", .type = ST::Flag, .number = 0},
     // Ctrl+N's spot goes to the cluster too.

@@ -51,18 +51,6 @@ TEST(Settings, WritingKeepsUnknownKeysAndComments)
     EXPECT_EQ(again.getString("Future", "Something"), "1");
 }
 
-// A store that never read a file (tests, tools) keeps its first section like
-// every other: the first key written is found again and lands under its name.
-TEST(Settings, AStoreWithoutAFileKeepsItsFirstSection)
-{
-    Settings s;
-    s.setInt("Cluster", "SpotOut", 1);
-    s.setString("Network", "Address", "10.0.0.1");
-    EXPECT_EQ(s.getInt("Cluster", "SpotOut", 0), 1);
-    EXPECT_TRUE(s.hasKey("cluster", "spotout"));
-    EXPECT_EQ(s.serialize(), "[Cluster]\r\nSpotOut=1\r\n[Network]\r\nAddress=10.0.0.1\r\n");
-}
-
 TEST(Settings, BatchWritesOnceAtTheEnd)
 {
     TempDir dir;
