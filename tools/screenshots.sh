@@ -19,6 +19,7 @@ display=:$((90 + RANDOM % 100))
 cleanup() {
   # The program saves its settings and logs as it ends: let it finish first.
   [ -n "${hanto_pid:-}" ] && kill "$hanto_pid" 2> /dev/null && wait "$hanto_pid" 2> /dev/null || true
+  [ -n "${cluster_pid:-}" ] && kill "$cluster_pid" 2> /dev/null || true
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2> /dev/null || true
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2> /dev/null || true
   rm -rf "$work"
@@ -66,6 +67,42 @@ default=2,0,3
 Log=
 INI
 
+# A DX cluster on 127.0.0.1 that asks for the call and sends a few spots, so the
+# band map shows its marks: dupes, new multipliers (from the log and from the
+# super-check list), new stations, a skimmer spot and one on another band.
+if command -v python3 > /dev/null; then
+  cat > "$work/cluster.py" << 'PY'
+import socket, sys, time
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(1)
+print(server.getsockname()[1], flush=True)
+server.settimeout(60)
+conn, _ = server.accept()
+conn.sendall(b"\xff\xfd\x18Hello, this is JA1ZLO-2 (a test cluster)\r\n\r\nlogin: ")
+conn.recv(100)
+lines = [
+    "Hello JA1ZZZ, welcome",
+    "WWV de VE7CC <21>:   SFI=135, A=7, K=2, No Storms -> No Storms",
+    "DX de JA1ZLO:     7003.0  JA2XYZ       599                            2101Z",
+    "DX de JA1ZLO:     7012.0  JA1ABC       599 BK                         2102Z",
+    "DX de JA1ZLO:     7015.0  JA8CCC       tnx                            2103Z",
+    "DX de DK9IP-#:    7020.5  JH3AAA       CW    24 dB  27 WPM  CQ      2104Z",
+    "DX de JA1ZLO:     7025.0  JA5AAA       cq test                        2105Z",
+    "DX de JA1ZLO:     7008.0  JA1AAA       599                            2106Z",
+    "DX de JA1ZLO:     7031.0  JA9ZZZ       loud                           2107Z",
+    "DX de JA1ZLO:     7100.0  JR6HHH       USB                            2108Z",
+    "DX de JA1ZLO:    14025.0  JA3AAA       599                            2109Z",
+]
+conn.sendall("".join(l + "\r\n" for l in lines).encode())
+time.sleep(120)
+PY
+  python3 "$work/cluster.py" > "$work/cluster.port" &
+  cluster_pid=$!
+  for _ in $(seq 50); do [ -s "$work/cluster.port" ] && break; sleep 0.1; done
+  printf '[Cluster]\nHosts=127.0.0.1:%s\nAuto=1\n' "$(cat "$work/cluster.port")" >> "$work/Hanto.ini"
+fi
+
 cd "$work"
 HANTO_HOME=$build LANG=ja_JP.UTF-8 "$build/hanto" "$work/sample.ALL" > "$work/hanto.log" 2>&1 &
 hanto_pid=$!
@@ -111,6 +148,13 @@ if [ -n "$main" ]; then
   xdotool key Return; sleep 1.5
   summary=$(find "$work" -name '*_summary.png' | head -1)
   if [ -n "$summary" ]; then cp "$summary" "$out/summary.png"; echo "$out/summary.png"; else echo "screenshots: no summary picture written"; fi
+fi
+# Window 9's cluster tab with the raw lines of the test cluster.
+network=$(wmctrl -l | grep -F "9) ネットワーク" | head -1 | awk '{print $1}' || true)
+if [ -n "$network" ]; then
+  wmctrl -i -a "$network"; sleep 0.3
+  xdotool key --clearmodifiers ctrl+Tab; sleep 0.5
+  shot "9) ネットワーク" window9-cluster
 fi
 import -window root "$out/screen-all.png"
 echo "$out/screen-all.png"

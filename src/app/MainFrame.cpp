@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "keyer/Keyer.h"
 #include "document/CHantoDoc.h"
+#include "document/SpotWorth.h"
 #include "net/NetworkLink.h"
 #include "rig/RigLink.h"
 #include "text/Cp932.h"
@@ -29,6 +30,10 @@ CMainFrame::CMainFrame(Host& host, Settings& settings, AppPaths paths)
     console_.setWindowState(&windows_[kWindowConsole]);
     keying_.onMemoryKey = [this](int n) { memoryButton(n); };
     keying_.onChanged = [this] { changed(); };
+    // Cluster spots are judged against the open log and filtered by the console's band and mode.
+    bandMap_.setSpotContext(std::make_unique<LogSpotContext>([this] { return static_cast<const CHantoDoc*>(doc_); },
+                                                             [this] { return console_.band(); },
+                                                             [this] { return console_.mode(); }));
 }
 
 CMainFrame::~CMainFrame()

@@ -80,6 +80,21 @@ inline constexpr SettingRow kSettingRows[] = {
     {.section = "Network", .key = "Auto", .type = ST::Flag, .number = 0},
     {.section = "Network", .key = "TimeAdj", .type = ST::Flag, .number = 0},
 
+    // The DX cluster: "host:port" entries separated by ";", the one chosen
+    // (counted from 0), the call it logs in with, a command sent once logged in.
+    {.section = "Cluster", .key = "Hosts", .type = ST::Text},
+    {.section = "Cluster", .key = "Host", .type = ST::Integer, .number = 0, .min = 0, .max = 15},
+    {.section = "Cluster", .key = "Login", .type = ST::Text,
+     .defaultBy = "the station's callsign (\"Profile\"/\"Callsign\")", .upper = true},
+    {.section = "Cluster", .key = "Command", .type = ST::Text},
+    {.section = "Cluster", .key = "Auto", .type = ST::Flag, .number = 0},
+    // Ctrl+N's spot goes to the cluster too.
+    {.section = "Cluster", .key = "SpotOut", .type = ST::Flag, .number = 0},
+    // Which cluster spots the band map shows.
+    {.section = "Cluster", .key = "BandOnly", .type = ST::Flag, .number = 1},
+    {.section = "Cluster", .key = "ModeOnly", .type = ST::Flag, .number = 0},
+    {.section = "Cluster", .key = "HideDupes", .type = ST::Flag, .number = 0},
+
     // The contest and the station.
     {.section = "Category", .key = "Test", .type = ST::Text, .text = "ALLJAコンテスト"},
     {.section = "Category", .key = "Send", .type = ST::Text, .text = "$V$P"},
@@ -268,6 +283,16 @@ inline constexpr IntKey NetworkPort{"Network", "Port"};
 inline constexpr FlagKey NetworkServer{"Network", "Server"};
 inline constexpr FlagKey NetworkAutoConnect{"Network", "Auto"};
 inline constexpr FlagKey NetworkTimeAdjust{"Network", "TimeAdj"};
+
+inline constexpr TextKey ClusterHosts{"Cluster", "Hosts"};
+inline constexpr IntKey ClusterHost{"Cluster", "Host"};
+inline constexpr TextKey ClusterLogin{"Cluster", "Login"};
+inline constexpr TextKey ClusterCommand{"Cluster", "Command"};
+inline constexpr FlagKey ClusterAutoConnect{"Cluster", "Auto"};
+inline constexpr FlagKey ClusterSpotOut{"Cluster", "SpotOut"};
+inline constexpr FlagKey ClusterBandOnly{"Cluster", "BandOnly"};
+inline constexpr FlagKey ClusterModeOnly{"Cluster", "ModeOnly"};
+inline constexpr FlagKey ClusterHideDupes{"Cluster", "HideDupes"};
 
 inline constexpr TextKey ContestName{"Category", "Test"};
 inline constexpr TextKey SendTemplate{"Category", "Send"};
