@@ -144,6 +144,10 @@ public:
     // failure the message tells the operator and false is returned.
     bool writeLogFile(const std::string& path, const FileFormat& format);
 
+    // The contest's total score: the rules' formula over the bands that score,
+    // with the log header's station coefficient.
+    std::int64_t totalScore() const { return rules.totalScore(tally, header.coefficient); }
+
     // ---- document state ----------------------------------------------------
     bool isModified() const { return modified_; }
     void setModified(bool modified = true) { modified_ = modified; }
