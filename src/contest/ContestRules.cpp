@@ -67,6 +67,12 @@ std::optional<int> nonNegativeInteger(std::string_view text)
     return value;
 }
 
+// "1", "yes", "on" (any case) turn a rule on; anything else turns it off.
+bool isYes(std::string_view value)
+{
+    return value == "1" || definitionKeyIs(value, "yes") || definitionKeyIs(value, "on");
+}
+
 } // namespace
 
 ContestRules::ContestRules()
@@ -124,6 +130,8 @@ void ContestRules::applyEntry(std::string_view key, std::string_view value)
         });
     } else if (definitionKeyIs(key, "modes")) {
         applyModes(value);
+    } else if (definitionKeyIs(key, "fdcoeff")) {
+        summaryCoefficient_ = isYes(value);
     }
 }
 

@@ -13,6 +13,8 @@
 //   bands 3.5,7,14            bands that count by default (the first value of
 //                             their category rows)
 //   modes 28-10G=CW,SSB,FM    modes offered on those bands (one band or a range)
+//   fdcoeff 1                 the JARL summary sheet carries the station
+//                             coefficient (FDCOEFF), as Field Day's does
 #include "contest/ContestDefinition.h"
 #include "log/QsoCodes.h"
 #include "platform/AppPaths.h"
@@ -79,6 +81,8 @@ public:
     bool countsByDefault(int band) const { return isRealBand(band) && defaultBands_[band]; }
 
     int pointsPerQso() const { return pointsPerQso_; }
+    // Whether the JARL summary sheet names the station coefficient (FDCOEFF).
+    bool summaryHasStationCoefficient() const { return summaryCoefficient_; }
     TotalScoreRule totalScoreRule() const { return totalScoreRule_; }
     // Points and multipliers of the enabled bands.
     ScoreParts scoreParts(const Tally& tally) const;
@@ -95,6 +99,7 @@ private:
     std::array<ModeSet, kBandCount> modes_{};
     std::array<bool, kBandCount> defaultBands_{};
     int pointsPerQso_ = 1;
+    bool summaryCoefficient_ = false;
     TotalScoreRule totalScoreRule_ = TotalScoreRule::PointsTimesMultipliers;
 };
 

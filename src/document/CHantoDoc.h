@@ -5,6 +5,7 @@
 #include "contest/ContestRules.h"
 #include "contest/Tally.h"
 #include "formats/CabrilloHeader.h"
+#include "formats/JarlLogWriter.h"
 #include "formats/LogReaders.h"
 #include "log/CQso.h"
 #include "log/LoadMode.h"
@@ -184,6 +185,8 @@ public:
     OutputSettings output;
     // Values of the last Cabrillo dialog, used by the Cabrillo export.
     CabrilloHeader cabrillo;
+    // Values of the JARL summary sheet (UTF-8), used by the JARL export.
+    JarlSummary jarl;
 
 private:
     class MergeIndex;

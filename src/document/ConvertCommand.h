@@ -1,8 +1,8 @@
 #pragma once
-// hanto-convert IN OUT [--kind N] [--contest X] [--callsign X] [--category X]
-// [--name X] [--address X]: reads IN through the same detection and readers as
-// Open and writes OUT in an export kind, for preparing a submission from a
-// terminal.
+// hanto-convert IN OUT [--kind N|NAME] [--definition FILE] [--contest X]
+// [--callsign X] [--category X] [--name X] [--address X] and the other JARL
+// summary values: reads IN through the same detection and readers as Open and
+// writes OUT in an export kind, for preparing a submission from a terminal.
 #include <ostream>
 #include <string>
 #include <vector>

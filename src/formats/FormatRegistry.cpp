@@ -61,6 +61,12 @@ std::string writeHamlog(const ExportInput& in)
     return writeHamlogCsv(in.qsos, Layout, in.header.utc);
 }
 
+std::string writeJarlFile(const ExportInput& in)
+{
+    static const JarlSummary kEmpty;
+    return writeJarlLog(in.qsos, in.jarl ? *in.jarl : kEmpty, in.header.utc);
+}
+
 std::string writeAdifFile(const ExportInput& in)
 {
     AdifExportHeader header;
@@ -78,6 +84,7 @@ const FileFormat kFormats[] = {
      .read = readBinary,
      .write = writeBinary,
      .kind = kExportZlogBinary,
+     .kindName = "zlo",
      .menuText = "zLog for Windowsﾊﾞｲﾅﾘファイル(&Z)",
      .typeName = "zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ",
      .logLayout = true,
@@ -88,6 +95,7 @@ const FileFormat kFormats[] = {
      .read = readWinText,
      .write = writeWinText,
      .kind = kExportZlogWinText,
+     .kindName = "all",
      .menuText = "zLog for Windowsテキストファイル(&A)",
      .typeName = "zLog for Windows ﾃｷｽﾄﾌｧｲﾙ",
      .logLayout = true,
@@ -98,6 +106,7 @@ const FileFormat kFormats[] = {
      .read = readDosText,
      .write = writeDosText,
      .kind = kExportZlogDosText,
+     .kindName = "dos",
      .menuText = "zLog for DOS ﾃｷｽﾄﾌｧｲﾙ(&T)",
      .typeName = "zLog for DOS ﾃｷｽﾄﾌｧｲﾙ",
      .logLayout = true,
@@ -108,6 +117,7 @@ const FileFormat kFormats[] = {
      .read = readCabrillo,
      .write = writeCabrilloFile,
      .kind = kExportCabrillo,
+     .kindName = "cabrillo",
      .menuText = "Cabrilloﾌｫｰﾏｯﾄﾌｧｲﾙ(&C)",
      .typeName = "Cabrilloﾌｫｰﾏｯﾄﾌｧｲﾙ",
      .asksCabrilloHeader = true},
@@ -118,6 +128,7 @@ const FileFormat kFormats[] = {
      .read = nullptr,
      .write = writeSuperCheck,
      .kind = kExportSuperCheck,
+     .kindName = "spc",
      .menuText = "zLogｽｰﾊﾟｰﾁｪｯｸ用ﾌｧｲﾙ(&S)",
      .typeName = "zLogｽｰﾊﾟｰﾁｪｯｸ用ﾌｧｲﾙ"},
     // The CSV layouts are for other loggers to read; points, multipliers and
@@ -128,6 +139,7 @@ const FileFormat kFormats[] = {
      .read = nullptr,
      .write = writeHamlog<HamlogLayout::Old>,
      .kind = kExportHamlogOld,
+     .kindName = "hamlog-old",
      .menuText = "Turbo HAMLOG用 CSVﾌｧｲﾙ (旧式) (&H)",
      .typeName = "Turbo HAMLOG用 CSVﾌｧｲﾙ"},
     {.name = "Turbo HAMLOG CSV, 4.45 and later",
@@ -136,6 +148,7 @@ const FileFormat kFormats[] = {
      .read = nullptr,
      .write = writeHamlog<HamlogLayout::V445>,
      .kind = kExportHamlog445,
+     .kindName = "hamlog-445",
      .menuText = "Turbo HAMLOG用 CSVﾌｧｲﾙ (Ver4.45以降) (&H)",
      .typeName = "Turbo HAMLOG用 CSVﾌｧｲﾙ"},
     {.name = "Turbo HAMLOG CSV, 5.00 and later",
@@ -144,6 +157,7 @@ const FileFormat kFormats[] = {
      .read = nullptr,
      .write = writeHamlog<HamlogLayout::V500>,
      .kind = kExportHamlog500,
+     .kindName = "hamlog-500",
      .menuText = "Turbo HAMLOG用 CSVﾌｧｲﾙ (Ver5.00以降) (&H)",
      .typeName = "Turbo HAMLOG用 CSVﾌｧｲﾙ"},
     {.name = "ログ太郎のパパ v8 CSV",
@@ -152,6 +166,7 @@ const FileFormat kFormats[] = {
      .read = nullptr,
      .write = writeLogTaro,
      .kind = kExportLogTaro8,
+     .kindName = "logtaro",
      .menuText = "ログ太郎のパパv8用 CSVﾌｧｲﾙ (&P)",
      .typeName = "ログ太郎のパパv8用 CSVﾌｧｲﾙ"},
     {.name = "ADIF",
@@ -160,9 +175,22 @@ const FileFormat kFormats[] = {
      .read = readAdif,
      .write = writeAdifFile,
      .kind = kExportAdif,
+     .kindName = "adif",
      .menuText = "ADIFﾌｧｲﾙ(&D)",
      .typeName = "ADIFﾌｧｲﾙ",
      .inOpenDialog = true},
+    // The submission to JARL's contests: a summary sheet and the log sheet.
+    // Nothing a log could be read back from (no seconds, no power, no memo).
+    {.name = "JARL electronic log",
+     .extensionSlots = {"TXT", nullptr},
+     .detectedAs = kFormatUnreadable,
+     .read = nullptr,
+     .write = writeJarlFile,
+     .kind = kExportJarl,
+     .kindName = "jarl",
+     .menuText = "JARL電子ログ(&J)",
+     .typeName = "JARL電子ログ",
+     .asksJarlSummary = true},
 };
 
 bool sameText(std::string_view a, std::string_view b)
@@ -234,6 +262,14 @@ const FileFormat* formatOfKind(int kind)
 {
     for (const FileFormat& f : kFormats)
         if (f.kind != 0 && f.kind == kind)
+            return &f;
+    return nullptr;
+}
+
+const FileFormat* formatOfKindName(std::string_view name)
+{
+    for (const FileFormat& f : kFormats)
+        if (f.kind != 0 && (sameText(name, f.kindName) || name == std::to_string(f.kind)))
             return &f;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // hanto-convert: the same readers as Open, the export kinds by option or extension.
 #include "document/ConvertCommand.h"
 #include "document/ExportFlow.h"
+#include "text/Cp932.h"
 
 #include "FormatsFixture.h"
 
@@ -34,7 +35,7 @@ TEST_F(ConvertTest, ConvertsEveryReadableFormatToEveryKind)
     EXPECT_EQ(TempDir::read(path("back.all")), readFixture("golden.all"));
     EXPECT_NE(out.str().find("6 QSO"), std::string::npos) << out.str();
 
-    for (int kind : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11}) {
+    for (int kind : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12}) {
         std::string target = path("k" + std::to_string(kind) + ".out");
         // The binary log keeps every field the exports write.
         ASSERT_EQ(run({zlo, target, "--kind", std::to_string(kind), "--callsign", "JA1ZLO",
@@ -143,6 +144,9 @@ TEST_F(ConvertTest, ListsEveryExportKindWhenRunWithoutArguments)
         "   9 TXT (Turbo HAMLOG CSV, 5.00 and later): --kind only\n",
         "  10 CSV (ログ太郎のパパ v8 CSV): .CSV\n",
         "  11 ADI (ADIF): .ADI .ADIF\n",
+        "  12 TXT (JARL electronic log): --kind only\n",
+        "kind names (--kind NAME): zlo=1 all=2 dos=3 cabrillo=5 spc=6 hamlog-old=7 hamlog-445=8 "
+        "hamlog-500=9 logtaro=10 adif=11 jarl=12\n",
     };
     std::size_t at = 0;
     for (const char* line : lines) {
@@ -171,4 +175,73 @@ TEST_F(ConvertTest, CsvInputIsRefusedWithANonZeroExit)
         EXPECT_FALSE(std::filesystem::exists(path("back.zlo")));
         EXPECT_TRUE(out.str().empty());
     }
+}
+
+// The JARL electronic log by name or number, the summary values from the
+// options, the contest's rules from --definition.
+TEST_F(ConvertTest, JarlLogByKindNameWithTheSummaryOptions)
+{
+    fillGolden(*doc);
+    std::string zlo = write("in.zlo", doc->binaryLogBytes());
+    ASSERT_EQ(run({zlo, path("byname.txt"), "--kind", "jarl", "--category", "CAM", "--name", "山田 太郎",
+                   "--address", "東京都\n千代田区", "--email", "ja1zlo@example.jp", "--power", "100",
+                   "--opcall", "JH1XYZ", "--operators", "JA1ZLO JH1XYZ", "--date", "2025-04-28",
+                   "--signature", "山田", "--oath", "誓います"}),
+              kConvertOk)
+        << err.str();
+    ASSERT_EQ(run({zlo, path("bynumber.txt"), "--kind", "12", "--category", "CAM", "--name", "山田 太郎",
+                   "--address", "東京都\n千代田区", "--email", "ja1zlo@example.jp", "--power", "100",
+                   "--opcall", "JH1XYZ", "--operators", "JA1ZLO JH1XYZ", "--date", "2025-04-28",
+                   "--signature", "山田", "--oath", "誓います"}),
+              kConvertOk)
+        << err.str();
+    const std::string bytes = TempDir::read(path("byname.txt"));
+    EXPECT_EQ(bytes, TempDir::read(path("bynumber.txt")));
+    const std::string utf8 = text::fromCp932(bytes);
+    for (const char* line :
+         {"<SUMMARYSHEET VERSION=R2.1>\r\n", "<CONTESTNAME>ALLJAコンテスト</CONTESTNAME>\r\n",
+          "<CATEGORYCODE>CAM</CATEGORYCODE>\r\n", "<CALLSIGN>JA1ZLO</CALLSIGN>\r\n",
+          "<OPCALLSIGN>JH1XYZ</OPCALLSIGN>\r\n", "<ADDRESS>東京都\r\n千代田区</ADDRESS>\r\n",
+          "<NAME>山田 太郎</NAME>\r\n", "<EMAIL>ja1zlo@example.jp</EMAIL>\r\n",
+          "<POWER>100</POWER>\r\n", "<MULTIOPLIST>JA1ZLO JH1XYZ</MULTIOPLIST>\r\n",
+          "<OATH>誓います</OATH>\r\n", "<DATE>2025-04-28</DATE>\r\n",
+          "<SIGNATURE>山田</SIGNATURE>\r\n", "</SUMMARYSHEET>\r\n<LOGSHEET TYPE=Hanto>\r\n",
+          "DATE(JST) TIME BAND MODE CALLSIGN SENTNo RCVNo Multi PTS\r\n", "</LOGSHEET>\r\n"})
+        EXPECT_NE(utf8.find(line), std::string::npos) << line << utf8;
+    EXPECT_NE(out.str().find("(JARL電子ログ)"), std::string::npos) << out.str();
+
+    // A check log, whatever the log would score.
+    ASSERT_EQ(run({zlo, path("check.txt"), "--kind", "jarl", "--category", "checklog"}), kConvertOk);
+    const std::string check = TempDir::read(path("check.txt"));
+    EXPECT_NE(check.find("<CATEGORYCODE>CHECKLOG</CATEGORYCODE>\r\n<CALLSIGN>JA1ZLO</CALLSIGN>\r\n"
+                         "<TOTALSCORE>0</TOTALSCORE>"),
+              std::string::npos)
+        << check;
+
+    // A value the file cannot hold is refused, and nothing is written.
+    EXPECT_EQ(run({zlo, path("bad.txt"), "--kind", "jarl", "--name", "山田 😀"}), kConvertFailed);
+    EXPECT_NE(err.str().find("氏名の「😀」はシフトJIS (CP932) にない文字なので書き出せません。"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(std::filesystem::exists(path("bad.txt")));
+
+    EXPECT_EQ(run({zlo, path("x.txt"), "--kind", "jarl2"}), kConvertUsage);
+    EXPECT_NE(err.str().find("unknown export kind: jarl2"), std::string::npos) << err.str();
+}
+
+TEST_F(ConvertTest, TheDefinitionOptionBringsTheContestsRules)
+{
+    std::filesystem::create_directories(dir / "dat");
+    const auto cfg = dir.write("dat/fd.cfg", "#Field Day\nnr $V$P\ndat fd\nfdcoeff on\nscore PxMxC\n");
+    dir.write("dat/fd.dat", "10 Tokyo\n");
+    fillGolden(*doc);
+    doc->header.coefficient = 3;
+    std::string zlo = write("in.zlo", doc->binaryLogBytes());
+    ASSERT_EQ(run({zlo, path("fd.txt"), "--kind", "jarl", "--definition", cfg.string()}), kConvertOk)
+        << err.str();
+    EXPECT_NE(TempDir::read(path("fd.txt")).find("<FDCOEFF>3</FDCOEFF>"), std::string::npos);
+    EXPECT_EQ(run({zlo, path("fd2.txt"), "--kind", "jarl", "--definition", "missing.cfg"}),
+              kConvertFailed);
+    EXPECT_NE(err.str().find("cannot read the contest definition missing.cfg"), std::string::npos)
+        << err.str();
 }

@@ -14,6 +14,9 @@ using namespace hanto::test;
 TEST_F(FormatsTest, EmptyLogIsNotExported)
 {
     for (const FileFormat* format : exportMenuFormats()) {
+        // The JARL log asks instead (its own test).
+        if (format->asksJarlSummary)
+            continue;
         host.messages.clear();
         EXPECT_FALSE(runExport(*doc, format->kind));
         EXPECT_EQ(host.messageTexts(), std::vector<std::string>{"データがありません。"});
@@ -189,10 +192,11 @@ TEST_F(FormatsTest, CabrilloDialogComesFirst)
 
 TEST(ExportKinds, TableAndExtensions)
 {
-    ASSERT_EQ(exportMenuFormats().size(), 10u);
+    ASSERT_EQ(exportMenuFormats().size(), 11u);
     EXPECT_STREQ(exportMenuFormats()[0]->menuText, "zLog for Windowsﾊﾞｲﾅﾘファイル(&Z)");
     EXPECT_STREQ(formatOfKind(10)->menuText, "ログ太郎のパパv8用 CSVﾌｧｲﾙ (&P)");
     EXPECT_STREQ(formatOfKind(11)->menuText, "ADIFﾌｧｲﾙ(&D)");
+    EXPECT_STREQ(formatOfKind(12)->menuText, "JARL電子ログ(&J)");
     EXPECT_EQ(formatOfKind(4), nullptr);
     const std::pair<const char*, int> names[] = {{"a.zlo", 1}, {"a.ALL", 2}, {"a.txt", 3},
                                                  {"a.Cbr", 5}, {"a.spc", 6}, {"a.csv", 10},
