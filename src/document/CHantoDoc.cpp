@@ -572,6 +572,10 @@ void CHantoDoc::loadProfile()
     profile = std::move(p);
     header.stationCallsign = profile.callsign;
     header.contestName = profile.contestName;
+    // A contest kept in UTC (the definition says so) starts its logs in UTC;
+    // a log with QSOs keeps the zone its times were entered in.
+    if (qsos_.empty())
+        header.utc = rules.utcByDefault();
     // The multiplier table and the super-check list belong to a fresh log; with
     // QSOs counted the tally refuses, so a settings reload keeps the old tables.
     tally.loadTables(resolveDataFile(profile.datFile, paths_), paths_.dat() / "zlog.spc");
@@ -582,6 +586,8 @@ void CHantoDoc::reloadContestRules()
     profile.cfgFile = chosenDefinitionFile(settings_);
     rules = ContestRules::forChosenFile(profile.cfgFile, paths_);
     rules.setSendTemplate(profile.sendTemplate);
+    if (qsos_.empty())
+        header.utc = rules.utcByDefault();
 }
 
 void CHantoDoc::writeBackSettings()

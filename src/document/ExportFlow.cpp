@@ -2,6 +2,7 @@
 
 #include "platform/Host.h"
 #include "document/CabrilloDialog.h"
+#include "document/JarlDialog.h"
 #include "io/FileIo.h"
 #include "document/CHantoDoc.h"
 #include "document/JarlSubmission.h"
@@ -61,6 +62,8 @@ bool runExport(CHantoDoc& doc, const FileFormat& format, ExportTarget target)
             return false;
     }
     if (format.asksCabrilloHeader && !runCabrilloDialog(doc))
+        return false;
+    if (format.asksJarlSummary && !runJarlDialog(doc))
         return false;
     const std::string extension = format.extension();
     FileDialogRequest request;

@@ -164,18 +164,31 @@ std::vector<std::string> jarlSummaryProblems(const JarlSummary& s)
 
 std::vector<std::string> jarlLogSheetProblems(QsoSpan qsos)
 {
+    struct Word {
+        const char* label;
+        std::string CQso::*field;
+    };
+    static constexpr Word kWords[] = {{"コールサイン", &CQso::callsign},
+                                      {"送信ナンバー", &CQso::sentNumber},
+                                      {"受信ナンバー", &CQso::receivedNumber}};
     std::vector<std::string> problems;
     std::size_t row = 0;
     for (const auto& q : qsos) {
         ++row;
-        for (const std::string* word : {&q->callsign, &q->sentNumber, &q->receivedNumber}) {
-            const std::string written = jarlLogWord(*word);
-            if (written != *word) {
-                problems.push_back(formats::cformat("%zu行目のQSO (%s) は「%s」を「%s」として書き出します。",
-                                                    row, text::fromCp932(q->callsign).c_str(),
-                                                    text::fromCp932(*word).c_str(), written.c_str()));
-                break;
-            }
+        for (const Word& w : kWords) {
+            const std::string& typed = (*q).*w.field;
+            const std::string written = jarlLogWord(typed);
+            if (written == typed)
+                continue;
+            const std::string call = text::fromCp932(q->callsign);
+            problems.push_back(
+                typed.empty()
+                    ? formats::cformat("%zu行目のQSO (%s) の%sが空です (「-」と書き出します)。", row,
+                                       call.c_str(), w.label)
+                    : formats::cformat("%zu行目のQSO (%s) の%s「%s」は「%s」と書き出します。", row,
+                                       call.c_str(), w.label, text::fromCp932(typed).c_str(),
+                                       written.c_str()));
+            break;
         }
     }
     return problems;

@@ -4,6 +4,7 @@
 #include "contest/DupeCheck.h"
 #include "contest/Scoring.h"
 #include "document/ExportFlow.h"
+#include "document/JarlDialog.h"
 #include "document/JarlSubmission.h"
 #include "formats/JarlLogWriter.h"
 #include "platform/SettingsSchema.h"
@@ -418,7 +419,10 @@ TEST_F(FormatsTest, EmptyJarlLogOnlyAfterAQuestion)
         const std::string target = path(answer == Answer::Yes ? "yes.txt" : "no.txt");
         if (answer == Answer::Yes)
             host.fileAnswers.push_back(target);
-        host.dialogScript.push_back([](Dialog&) { return true; });
+        host.dialogScript.push_back([](Dialog& d) {
+            dynamic_cast<JarlDialog&>(d).categoryCode = "CHECKLOG";
+            return true;
+        });
         const bool written = runExport(*doc, kExportJarl);
         EXPECT_EQ(written, answer == Answer::Yes);
         EXPECT_EQ(host.messageTexts(), std::vector<std::string>{kEmptyJarlLogQuestion});
