@@ -104,6 +104,21 @@ TEST(TotalScoreByHand, FieldDayTimesTheStationCoefficient)
     EXPECT_EQ(c.doc->totalScore(), 5 * 4);
 }
 
+// The Field Day definition shipped in dat/, with its own multiplier table.
+TEST(TotalScoreByHand, ShippedFieldDay)
+{
+    const std::filesystem::path dat = std::filesystem::path(HANTO_SOURCE_DIR) / "dat";
+    ContestLog c(test::TempDir::read(dat / "fd.cfg"), test::TempDir::read(dat / "aja.dat"));
+    c.doc->header.coefficient = 2;
+    c.log("JA1AAA", k19, "10H");     // 1.9 MHz: Tokyo
+    c.log("JA1AAA", k144, "10H");    // 144 MHz: Tokyo
+    c.log("JA2BBB", 12, "20M");      // 1200 MHz: Nagano
+    c.log("JA2BBC", 12, "20M");      //           Nagano again
+    c.log("JA3CCC", k10, "25H");     // 10 MHz is no Field Day band
+    // Points 1 + 1 + 2 = 4, multipliers 1 + 1 + 1 = 3, coefficient 2.
+    EXPECT_EQ(c.doc->totalScore(), 4 * 3 * 2);
+}
+
 TEST(TotalScoreByHand, QsosOnBandsThatDoNotCountAddNothing)
 {
     ContestLog c(kAllJaDefinition, kPrefectures);
