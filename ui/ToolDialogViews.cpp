@@ -84,7 +84,10 @@ bool runCabrillo(Dialog& d, QWidget* parent)
     f.form->addRow(QString::fromUtf8("CATEGOR&Y:"), category);
     f.form->addRow(QString::fromUtf8("&NAME:"), name);
     f.form->addRow(QString::fromUtf8("&ADDRESS:"), address);
-    for (const char* unused : {"CLAIMED-&SCORE:", "&OPERATORS:", "C&LUB:"}) {
+    auto* score = field(m.claimedScore);
+    score->setObjectName(QStringLiteral("claimedScore"));
+    f.form->addRow(QString::fromUtf8("CLAIMED-&SCORE:"), score);
+    for (const char* unused : {"&OPERATORS:", "C&LUB:"}) {
         auto* e = new QLineEdit;
         e->setEnabled(false);
         f.form->addRow(QString::fromUtf8(unused), e);
@@ -96,6 +99,7 @@ bool runCabrillo(Dialog& d, QWidget* parent)
     m.category = toUtf8(category->currentText());
     m.name = toUtf8(name->text());
     m.address = toUtf8(address->text());
+    m.claimedScore = toUtf8(score->text());
     return true;
 }
 

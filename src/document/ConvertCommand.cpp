@@ -5,6 +5,7 @@
 #include "platform/SettingsSchema.h"
 #include "platform/Settings.h"
 #include "platform/ConsoleHost.h"
+#include "document/CabrilloDialog.h"
 #include "document/ExportFlow.h"
 #include "document/CHantoDoc.h"
 #include "text/Cp932.h"
@@ -193,11 +194,12 @@ int runConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         host.messageBox("データがありません。", Buttons::Ok, Icon::Information, 0);
         return kConvertFailed;
     }
-    doc.cabrillo.contest = option(o, "--contest", doc.header.contestName);
+    doc.cabrillo.contest = option(o, "--contest", defaultCabrilloContest(doc));
     doc.cabrillo.callsign = option(o, "--callsign", doc.header.stationCallsign);
     doc.cabrillo.category = option(o, "--category", "");
     doc.cabrillo.name = option(o, "--name", "");
     doc.cabrillo.address = option(o, "--address", "");
+    doc.cabrillo.claimedScore = std::to_string(doc.totalScore());
     doc.jarl = summaryOf(o);
     const FileFormat& format = *formatOfKind(*o.kind);
     if (format.asksJarlSummary) {

@@ -51,7 +51,12 @@ TextLogHeader readAdif(const ReadInput& in, const QsoSink& add)
 std::string writeBinary(const ExportInput& in) { return encodeBinaryLog(in.header, in.qsos); }
 std::string writeWinText(const ExportInput& in) { return writeWinTextLog(in.qsos); }
 std::string writeDosText(const ExportInput& in) { return writeDosTextLog(in.qsos); }
-std::string writeCabrilloFile(const ExportInput& in) { return writeCabrillo(in.qsos, in.cabrillo); }
+std::string writeCabrilloFile(const ExportInput& in)
+{
+    CabrilloHeader header = in.cabrillo;
+    header.createdBy = std::string(kProgramName) + (in.programVersion.empty() ? "" : " " + in.programVersion);
+    return writeCabrillo(in.qsos, header);
+}
 std::string writeSuperCheck(const ExportInput& in) { return writeSuperCheckFile(in.qsos); }
 std::string writeLogTaro(const ExportInput& in) { return writeLogTaroCsv(in.qsos); }
 

@@ -1,5 +1,6 @@
 #include "formats/JarlLogWriter.h"
 
+#include "formats/CabrilloHeader.h"
 #include "formats/TextOutput.h"
 #include "log/QsoCodes.h"
 #include "text/AsciiCase.h"
@@ -217,7 +218,7 @@ std::string writeJarlLog(QsoSpan qsos, const JarlSummary& summary, bool utcLog)
     sheet += "</SUMMARYSHEET>\n";
 
     std::string out = text::toCp932(sheet);
-    out += "<LOGSHEET TYPE=Hanto>\n";
+    out += "<LOGSHEET TYPE=" + std::string(kProgramName) + ">\n";
     out += utcLog ? kJarlLogSheetHeaderUtc : kJarlLogSheetHeaderJst;
     out += '\n';
     for (const auto& q : qsos) {

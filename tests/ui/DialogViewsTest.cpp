@@ -7,6 +7,7 @@
 #include "document/ContestData.h"
 #include "document/CheckListDialog.h"
 #include "document/BulkChangeCommand.h"
+#include "document/CabrilloDialog.h"
 #include "document/DocumentDialogs.h"
 #include "document/JarlDialog.h"
 
@@ -148,6 +149,20 @@ TEST(DialogViews, HelpAskedFromAModalDialogBelongsToIt)
         modal.reject();
     });
     modal.exec();
+}
+
+TEST(DialogViews, CabrilloClaimedScoreIsEditable)
+{
+    CabrilloDialog d;
+    d.claimedScore = "306";
+    EXPECT_TRUE(runWith(d, [](QDialog& w) {
+        auto* score = w.findChild<QLineEdit*>(QStringLiteral("claimedScore"));
+        EXPECT_TRUE(score->isEnabled());
+        EXPECT_EQ(score->text(), "306");
+        score->setText("310");
+        return true;
+    }));
+    EXPECT_EQ(d.claimedScore, "310");
 }
 
 TEST(DialogViews, UnknownDialogIsCancelled)
