@@ -131,6 +131,9 @@ public:
 
     // Adds a QSO read from a file: in merge mode only when the log does not
     // already hold an equal QSO (QSOs added earlier in the same merge count).
+    // A QSO from a file without points and multipliers gets them as the
+    // console would have given them: the multiplier from its received number,
+    // new on its band or not, a dupe worth nothing.
     void addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode);
     // Runs a text reader into the log; the header values it found replace the
     // log's own only when the file is opened. Returns the number of records the
@@ -207,6 +210,9 @@ private:
     std::vector<std::pair<int, ViewObserver>> observers_;
     int nextObserverId_ = 1;
     std::unique_ptr<MergeIndex> mergeIndex_;
+    // Set while a file whose records carry no multiplier (Cabrillo, ADIF) is
+    // read: each QSO is scored by the contest's rules as it comes in.
+    bool scoreLoaded_ = false;
 };
 
 } // namespace hanto

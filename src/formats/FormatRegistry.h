@@ -73,6 +73,9 @@ struct FileFormat {
     const char* menuText;       // File, データ書き出し (UTF-8); null when not on the menu
     const char* typeName;       // file-type name in the file dialogs
     bool logLayout = false;     // a Save writes the log in it (the zLog group of Open)
+    // Its records carry points and multipliers of their own (the zLog layouts);
+    // QSOs read from any other file are scored by the contest's rules.
+    bool carriesScore = false;
     bool inOpenDialog = false;  // an entry of its own in the Open / Append / Merge filter
     bool asksCabrilloHeader = false;   // the export runs the Cabrillo dialog first
     // The export runs the JARL summary dialog first; an empty log is written

@@ -245,3 +245,75 @@ TEST_F(ConvertTest, TheDefinitionOptionBringsTheContestsRules)
     EXPECT_NE(err.str().find("cannot read the contest definition missing.cfg"), std::string::npos)
         << err.str();
 }
+
+// A Cabrillo or ADIF file carries no multiplier: each QSO gets its own from the
+// received number by the contest's rule, so the converted log scores right
+// the moment it is opened, and so does the file opened as it is.
+TEST_F(ConvertTest, MultipliersFromTheReceivedNumbers)
+{
+    const char* qsoLines[] = {
+        "QSO:  7000 CW 2025-04-26 2100 JA1ZLO        599 10H    JA1AAA        599 10H    0",
+        "QSO:  7000 CW 2025-04-26 2101 JA1ZLO        599 10H    JA2BBB        599 10M    0",
+        "QSO:  7000 CW 2025-04-26 2102 JA1ZLO        599 10H    JA1AAA        599 10H    0",
+        "QSO: 14000 CW 2025-04-26 2103 JA1ZLO        599 10H    JA1AAA        599 10H    0",
+        "QSO:  3500 CW 2025-04-26 2104 JA1ZLO        599 10H    JA8CCC        599 101P   0",
+        "QSO: 10000 CW 2025-04-26 2105 JA1ZLO        599 10H    JA3DDD        599 25H    0",
+    };
+    std::string cbr = "START-OF-LOG: 2.0\r\nCONTEST: JARL-ALLJA\r\nCALLSIGN: JA1ZLO\r\n";
+    for (const char* line : qsoLines)
+        cbr += std::string(line) + "\r\n";
+    cbr += "END-OF-LOG:\r\n";
+    const std::string big = write("big.cbr", cbr);
+
+    // What the console would have given each QSO: Tokyo new on 7 MHz, Tokyo
+    // again, a dupe, Tokyo new on 14 MHz, Soya new on 3.5 MHz, and nothing on
+    // 10 MHz, which ALL JA does not count. Points 4, multipliers 3.
+    struct Expected {
+        const char* multi;
+        int newMulti;
+        int points;
+    };
+    const Expected expected[] = {{"10", 1, 1}, {"10", 0, 1}, {"10", 0, 0},
+                                 {"10", 1, 1}, {"101", 1, 1}, {"", 0, 0}};
+    auto check = [&expected](const CHantoDoc& d, const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(d.count(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(d.qso(i).multi1, expected[i].multi) << i;
+            EXPECT_EQ(d.qso(i).newMulti1, expected[i].newMulti) << i;
+            EXPECT_EQ(d.qso(i).points, expected[i].points) << i;
+        }
+        EXPECT_EQ(d.totalScore(), 4 * 3);
+        EXPECT_EQ(d.tally.stats.multipliers[kSumSlot], 3);
+    };
+
+    ASSERT_EQ(run({big, path("big.zlo"), "--definition", "allja.cfg"}), kConvertOk) << err.str();
+    auto opened = newDoc();
+    ASSERT_TRUE(opened->load(path("big.zlo"), LoadMode::Open));
+    check(*opened, "the converted log opened");
+
+    // Opened as it is, with the contest's multiplier table: the same.
+    std::filesystem::create_directories(dir / "dat");
+    const auto aja = dir.write("dat/aja.dat", "10 Tokyo\n101 Soya\n25 Shiga\n");
+    settings.setString("Category", "DatFile", aja.string());
+    auto direct = newDoc();
+    ASSERT_TRUE(direct->load(big, LoadMode::Open));
+    check(*direct, "the Cabrillo file opened");
+
+    // ADIF carries none either.
+    ASSERT_EQ(run({path("big.zlo"), path("big.adi")}), kConvertOk) << err.str();
+    auto fromAdif = newDoc();
+    ASSERT_TRUE(fromAdif->load(path("big.adi"), LoadMode::Open));
+    check(*fromAdif, "the ADIF file opened");
+
+    // Appended to a log that already has Tokyo on 7 MHz, nothing there is new.
+    auto appended = newDoc();
+    ASSERT_TRUE(appended->load(big, LoadMode::Open));
+    ASSERT_TRUE(appended->load(big, LoadMode::Append));
+    ASSERT_EQ(appended->count(), 12u);
+    for (std::size_t i = 6; i < 12; ++i) {
+        EXPECT_EQ(appended->qso(i).newMulti1, 0) << i;
+        EXPECT_EQ(appended->qso(i).points, 0) << i;   // every one a dupe now
+    }
+    EXPECT_EQ(appended->totalScore(), 4 * 3);
+}
