@@ -53,6 +53,7 @@ void CMainFrame::setDocument(CHantoDoc* doc)
     doc_ = doc;
     callsignIndex_.invalidate();
     followLogForRates();
+    score_.setScoring(doc_ ? &doc_->rules : nullptr, doc_ ? &doc_->header : nullptr);
     if (!doc_)
         return;
     doc_->setMessageSink(this);
@@ -419,9 +420,10 @@ std::string CMainFrame::idlePrompt() const
 
 void CMainFrame::showSaved()
 {
-    char buf[96];
+    char buf[128];
     std::snprintf(buf, sizeof buf, kSavedFormat, doc_ ? static_cast<int>(doc_->count()) : 0,
-                  doc_ ? doc_->tally.stats.multipliers[kSumSlot] : 0);
+                  doc_ ? doc_->tally.stats.multipliers[kSumSlot] : 0,
+                  static_cast<long long>(doc_ ? doc_->totalScore() : 0));
     status_.pane0 = buf;
 }
 

@@ -61,7 +61,7 @@ public:
     };
     static constexpr int kReconnectCountdown = 20;
     static constexpr int kKeepAliveLimit = 30;
-    static constexpr const char* kSavedFormat = "ファイル保存しました。(%d局%dマルチ)";
+    static constexpr const char* kSavedFormat = "ファイル保存しました。(%d局%dマルチ %lld点)";
     static constexpr const char* kExistingQso = "既存データです";
 
     CMainFrame(Host& host, Settings& settings, AppPaths paths);

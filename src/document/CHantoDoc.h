@@ -5,6 +5,7 @@
 #include "contest/ContestRules.h"
 #include "contest/Tally.h"
 #include "formats/CabrilloHeader.h"
+#include "formats/JarlLogWriter.h"
 #include "formats/LogReaders.h"
 #include "log/CQso.h"
 #include "log/LoadMode.h"
@@ -150,6 +151,9 @@ public:
 
     // Adds a QSO read from a file: in merge mode only when the log does not
     // already hold an equal QSO (QSOs added earlier in the same merge count).
+    // A QSO from a file without points and multipliers gets them as the
+    // console would have given them: the multiplier from its received number,
+    // new on its band or not, a dupe worth nothing.
     void addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode);
     // Runs a text reader into the log; the header values it found replace the
     // log's own only when the file is opened. Returns the number of records the
@@ -163,6 +167,10 @@ public:
     // Writes `path` in the log layout `format` through a temporary file; on
     // failure the message tells the operator and false is returned.
     bool writeLogFile(const std::string& path, const FileFormat& format);
+
+    // The contest's total score: the rules' formula over the bands that score,
+    // with the log header's station coefficient.
+    std::int64_t totalScore() const { return rules.totalScore(tally, header.coefficient); }
 
     // ---- document state ----------------------------------------------------
     bool isModified() const { return modified_; }
@@ -200,6 +208,8 @@ public:
     OutputSettings output;
     // Values of the last Cabrillo dialog, used by the Cabrillo export.
     CabrilloHeader cabrillo;
+    // Values of the JARL summary sheet (UTF-8), used by the JARL export.
+    JarlSummary jarl;
 
 private:
     class MergeIndex;
@@ -226,6 +236,9 @@ private:
     int nextObserverId_ = 1;
     std::unique_ptr<MergeIndex> mergeIndex_;
     QsoListener qsoListener_;
+    // Set while a file whose records carry no multiplier (Cabrillo, ADIF) is
+    // read: each QSO is scored by the contest's rules as it comes in.
+    bool scoreLoaded_ = false;
 };
 
 } // namespace hanto

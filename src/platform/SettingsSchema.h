@@ -105,6 +105,12 @@ inline constexpr SettingRow kSettingRows[] = {
      .defaultBy = "\"aja.dat\" in the program's data folder"},
     {.section = "Category", .key = "CfgFile", .type = ST::Text},
     {.section = "Category", .key = "ContestCbr", .type = ST::Text},
+    // The entrant's own values of the JARL summary sheet, offered again for the
+    // next contest (a line end in the address is kept as "\n").
+    {.section = "JARL", .key = "Name", .type = ST::Text},
+    {.section = "JARL", .key = "Address", .type = ST::Text},
+    {.section = "JARL", .key = "Email", .type = ST::Text},
+    {.section = "JARL", .key = "Signature", .type = ST::Text},
     {.section = "Category", .key = "<band>", .type = ST::Text,
      .defaultBy = "the band: the ALL JA bands enabled, the others not"},
     {.section = "Profile", .key = "Callsign", .type = ST::Text, .text = "N0CALL", .upper = true},
@@ -302,6 +308,10 @@ inline constexpr TextKey CategoryBand{"Category", "Band"};
 inline constexpr TextKey MultiplierFile{"Category", "DatFile"};
 inline constexpr TextKey ContestDefinitionFile{"Category", "CfgFile"};
 inline constexpr TextKey CabrilloContestName{"Category", "ContestCbr"};
+inline constexpr TextKey JarlName{"JARL", "Name"};
+inline constexpr TextKey JarlAddress{"JARL", "Address"};
+inline constexpr TextKey JarlEmail{"JARL", "Email"};
+inline constexpr TextKey JarlSignature{"JARL", "Signature"};
 inline constexpr TextFamily BandRow{"Category", "<band>"};
 inline constexpr TextKey Callsign{"Profile", "Callsign"};
 inline constexpr TextKey OperatorName{"Profile", "Name"};

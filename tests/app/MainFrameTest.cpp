@@ -195,7 +195,7 @@ TEST_F(MainFrame, NetworkQsosAreAddedOnceAndSavedLater)
     EXPECT_TRUE(station.logFile().empty());
     station.host.fireTimer(CMainFrame::kDeferredSaveTimer);
     EXPECT_FALSE(station.logFile().empty());
-    EXPECT_EQ(frame().statusBar().pane0, "ファイル保存しました。(1局1マルチ)");
+    EXPECT_EQ(frame().statusBar().pane0, "ファイル保存しました。(1局1マルチ 1点)");
     EXPECT_FALSE(station.host.timers.count({CMainFrame::kDeferredSaveTimer, &frame()}));
     const std::string systemLog = readFile(frame().systemLog().path());
     EXPECT_NE(systemLog.find("Q: " + q.toLine()), std::string::npos);

@@ -51,6 +51,20 @@ TEST(Settings, WritingKeepsUnknownKeysAndComments)
     EXPECT_EQ(again.getString("Future", "Something"), "1");
 }
 
+// Settings kept in memory only (a conversion's) hold every key written, the
+// first section's included.
+TEST(Settings, InMemorySettingsKeepTheFirstSectionWritten)
+{
+    Settings settings;
+    settings.setString("Category", "CfgFile", "/data/fd.cfg");
+    settings.setString("Profile", "Call", "JA1ZLO");
+    settings.setInt("Category", "TX", 2);
+    EXPECT_EQ(settings.getString("Category", "CfgFile", "none"), "/data/fd.cfg");
+    EXPECT_EQ(settings.getString("Profile", "Call", "none"), "JA1ZLO");
+    EXPECT_EQ(settings.getInt("Category", "TX", 0), 2);
+    EXPECT_TRUE(settings.hasKey("category", "cfgfile"));
+}
+
 TEST(Settings, BatchWritesOnceAtTheEnd)
 {
     TempDir dir;
