@@ -227,6 +227,7 @@ TEST_F(ConvertTest, AnalysisSaysWhyNothingWasWritten)
     // Export options have no meaning for the analysis.
     EXPECT_EQ(run({zlo, path("out"), "--analysis", "--kind", "1"}), kConvertUsage);
     EXPECT_NE(err.str().find("--analysis writes the analysis files only"), std::string::npos);
+}
 
 // The JARL electronic log by name or number, the summary values from the
 // options, the contest's rules from --definition.

@@ -38,7 +38,11 @@ TEST(ContestSummary, FileMenuWritesOnePictureWithScoreChartAndMap)
     EXPECT_EQ(summary.period, "2024/11/02 21:00 〜 11/03 00:50 JST");
     ASSERT_GE(summary.scoreRows.size(), 2u);
     EXPECT_EQ(summary.scoreRows.front(), p.frame().scoreWindow().rows.front());
-    EXPECT_TRUE(summary.scoreRows.back().starts_with("sum\t25\t"));
+    // Every row of the score window, the sums and the total score under them.
+    EXPECT_EQ(summary.scoreRows, p.frame().scoreWindow().rows);
+    ASSERT_GE(summary.scoreRows.size(), 3u);
+    EXPECT_TRUE(summary.scoreRows[summary.scoreRows.size() - 2].starts_with("sum\t25\t"));
+    EXPECT_TRUE(summary.scoreRows.back().starts_with("得点\t")) << summary.scoreRows.back();
     EXPECT_EQ(summary.rateRows.back(), "合計\t25 局  20 マルチ");
     ASSERT_TRUE(summary.hasMap());
     // Areas worked on any band are filled, not only the console's band.
