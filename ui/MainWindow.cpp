@@ -1,11 +1,13 @@
 #include "MainWindow.h"
 
 #include "AssistantWindowSet.h"
+#include "ContestSummaryPicture.h"
 #include "LogView.h"
 #include "NetworkParts.h"
 #include "SettingsSheetView.h"
 #include "Utf.h"
 #include "platform/Host.h"
+#include "app/ContestSummary.h"
 #include "app/MainFrame.h"
 #include "app/StationAssembly.h"
 #include "platform/Settings.h"
@@ -86,7 +88,7 @@ MainWindow::MainWindow(Host& host, Settings& settings, AppPaths paths, QWidget* 
       recent_(settings)
 {
     paths_.createWorkFolders();
-    network_ = std::make_unique<NetworkParts>(*frame_, *station_->client());
+    network_ = std::make_unique<NetworkParts>(host, settings, *frame_, *station_->client());
     frame_->queue().setWakeUp([this] {
         // Posted from any thread: the drain runs later on the GUI thread.
         QMetaObject::invokeMethod(this, [this] { drainEvents(); }, Qt::QueuedConnection);
@@ -228,6 +230,7 @@ void MainWindow::buildFileMenu()
             runExportEntry(*doc_, *format);
             updateTitle();
         });
+    addItem(file, this, ContestSummary::kMenuText, [this] { saveContestSummary(); });
     file->addSeparator();
     recentMenu_ = file->addMenu(u("最近使ったファイル"));
     rebuildRecentMenu();
@@ -268,7 +271,10 @@ void MainWindow::buildViewMenu()
     QMenu* view = menuBar()->addMenu(u("表示(&V)"));
     for (const auto& info : kAssistantWindows) {
         QAction* a = view->addAction(u(info.title));
-        a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + info.number)));
+        // Ctrl+0 to Ctrl+9 are taken: the rate window has Ctrl+R.
+        a->setShortcut(info.number == kWindowRate
+                           ? QKeySequence(Qt::CTRL | Qt::Key_R)
+                           : QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + info.number)));
         a->setCheckable(true);
         int n = info.number;
         connect(a, &QAction::triggered, this, [this, n] { frame_->toggleWindow(n); });
@@ -325,6 +331,26 @@ void MainWindow::buildMemoryBar()
         memoryButtons_[static_cast<std::size_t>(i)] = button;
         connect(button, &QPushButton::clicked, this, [this, i] { frame_->memoryButton(i + 1); });
     }
+}
+
+void MainWindow::saveContestSummary()
+{
+    if (doc_->empty()) {
+        host_.messageBox("データがありません。", Buttons::Ok, Icon::Information);
+        return;
+    }
+    FileDialogRequest request;
+    request.title = "コンテストの概要を画像で保存";
+    request.filter = "PNG画像 (*.png)|*.png||";
+    request.defaultExtension = "png";
+    request.defaultName = pictureNameBeside(doc_->fileName(), "_summary");
+    const auto path = host_.saveFileDialog(request);
+    if (!path)
+        return;
+    // Waiting refreshes (the score after the last change) first.
+    drainEvents();
+    if (!renderContestSummary(gatherContestSummary(*frame_)).save(fromUtf8(*path), "PNG"))
+        host_.messageBox("ファイル " + *path + " を保存できませんでした。", Buttons::Ok, Icon::Error);
 }
 
 void MainWindow::deleteDuplicateRecords()

@@ -2,7 +2,11 @@
 
 #include "NetworkView.h"
 #include "app/MainFrame.h"
+#include "document/ClusterFeed.h"
+#include "net/ClusterClient.h"
 #include "net/NetworkClient.h"
+#include "platform/Settings.h"
+#include "platform/SettingsSchema.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,14 +14,28 @@
 
 namespace hanto::ui {
 
-NetworkParts::NetworkParts(CMainFrame& frame, net::NetworkClient& client) : frame_(frame), client_(client) {}
+NetworkParts::NetworkParts(Host& host, Settings& settings, CMainFrame& frame, net::NetworkClient& client)
+    : frame_(frame), client_(client), cluster_(std::make_unique<net::ClusterClient>(host, settings)),
+      feed_(std::make_unique<ClusterFeed>(host, *cluster_, frame.bandMap()))
+{
+    if (readFlag(settings, keys::ClusterAutoConnect))
+        cluster_->connect();
+}
 
-NetworkParts::~NetworkParts() { client_.onChanged = nullptr; }
+NetworkParts::~NetworkParts()
+{
+    client_.onChanged = nullptr;
+    feed_.reset();
+    cluster_->onChanged = nullptr;
+    cluster_->disconnect();
+}
 
 void NetworkParts::showIn(NetworkView* view)
 {
     view->attach(&client_);
+    view->attachCluster(cluster_.get());
     client_.onChanged = [view] { view->scheduleRender(); };
+    cluster_->onChanged = [view] { view->scheduleRender(); };
 }
 
 void NetworkParts::buildMenu(QMenuBar* bar, QWidget* owner)
@@ -29,11 +47,20 @@ void NetworkParts::buildMenu(QMenuBar* bar, QWidget* owner)
     QAction* upload = menu->addAction(QString::fromUtf8("サーバへログをアップロード(&U)"));
     upload->setStatusTip(QString::fromUtf8("ログをアップロード"));
     QAction* download = menu->addAction(QString::fromUtf8("サーバのログをダウンロード(&D)"));
+    menu->addSeparator();
+    QAction* cluster = menu->addAction(QString());
+    QObject::connect(cluster, &QAction::triggered, owner, [this] {
+        if (cluster_->active())
+            cluster_->disconnect();
+        else
+            cluster_->connect();
+    });
     QObject::connect(connect, &QAction::triggered, owner, [this] { frame_.connectNetwork(); });
     QObject::connect(disconnect, &QAction::triggered, owner, [this] { frame_.disconnectCommand(); });
     QObject::connect(upload, &QAction::triggered, owner, [this] { frame_.uploadLog(); });
     QObject::connect(download, &QAction::triggered, owner, [this] { frame_.downloadLog(); });
-    auto refresh = [this, connect, disconnect, upload, download] {
+    auto refresh = [this, connect, disconnect, upload, download, cluster] {
+        cluster->setText(QString::fromUtf8(cluster_->active() ? "クラスタから切断(&K)" : "クラスタへ接続(&K)"));
         connect->setText(QString::fromStdString(frame_.connectMenuText()));
         connect->setEnabled(frame_.connectEnabled());
         disconnect->setText(QString::fromStdString(frame_.disconnectMenuText()));

@@ -329,7 +329,10 @@ void CMainFrame::onTimer(int timerId)
     case kReconnectTimer: reconnectTick(); break;
     case kDeferredSaveTimer: deferredSave(); break;
     case kTransferTimer: transferStep(); break;
-    case kClockTimer: clockTick(); break;
+    case kClockTimer:
+        clockTick();
+        refreshRates();
+        break;
     default: break;
     }
     changed();

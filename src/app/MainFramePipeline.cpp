@@ -242,7 +242,8 @@ void CMainFrame::handle(const ContestReady& e)
         return;
     }
     const std::string last = readText(settings_, keys::LastLog);
-    const bool asked = last.find('.') != std::string::npos;
+    // A log named on the command line is already open: the last one is not offered.
+    const bool asked = doc_->fileName().empty() && last.find('.') != std::string::npos;
     if (asked && host_.messageBox("直前のログファイルを読み込みます", Buttons::YesNo,
                                   Icon::Question) == Answer::Yes) {
         status_.pane0 = "ファイル読み込み中...";

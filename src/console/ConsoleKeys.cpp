@@ -139,6 +139,7 @@ struct ConsoleKeyTable {
     {
         c.frame_.post(MarkOnBandMap{c.callsign_.text, c.number_.text});
     }
+    static void rateWindow(ConsoleWindow& c, const KeyEvent&) { c.frame_.post(FocusWindow{Window::Rate}); }
     static void help(ConsoleWindow& c, const KeyEvent&) { c.frame_.post(HelpWanted{Window::Console}); }
     static void cqRepeat(ConsoleWindow& c, const KeyEvent&) { c.startCqRepeat(false); }
     static void cqRepeatWhileTyping(ConsoleWindow& c, const KeyEvent&) { c.startCqRepeat(true); }
@@ -202,7 +203,7 @@ struct ConsoleKeyTable {
     static constexpr Mod N = Mod::No, Y = Mod::Yes, A = Mod::Any;
 
     // First match wins.
-    static constexpr std::array<Row, 35> rows = {{
+    static constexpr std::array<Row, 36> rows = {{
         // keys                    Shift Ctrl Alt  where                      what it does
         {digits("0"),              A,    Y,   N,   Where::Anywhere,           hideConsole},
         {digits("123456789"),      A,    Y,   N,   Where::Anywhere,           focusWindow},
@@ -211,6 +212,7 @@ struct ConsoleKeyTable {
         {letters("P"),             Y,    Y,   N,   Where::Anywhere,           powerDown},
         {letters("RST"),           Y,    Y,   N,   Where::NotOperatorOrMemo,  reportDown},
         {letters("N"),             N,    Y,   N,   Where::Anywhere,           markOnBandMap},
+        {letters("R"),             N,    Y,   N,   Where::Anywhere,           rateWindow},
         {letters("H"),             N,    Y,   N,   Where::Anywhere,           help},
         {letters("Z"),             N,    Y,   N,   Where::Callsign,           cqRepeat},
         {letters("QS"),            N,    Y,   N,   Where::Callsign,           cwSpeed},

@@ -20,7 +20,7 @@ namespace hanto {
 namespace {
 
 constexpr int kModeFm = 2;
-constexpr int kDefaultPower = 2;   // M: the console always starts there
+constexpr int kDefaultPower = 2;   // M: a first start, or a stored value out of range
 
 std::string withoutBlanks(std::string text)
 {
@@ -74,12 +74,14 @@ ConsoleWindow::~ConsoleWindow()
 
 void ConsoleWindow::create()
 {
-    int band = 1, mode = 0, power = 3;
+    int band = 1, mode = 0, power = kDefaultPower;
     std::string def = readText(settings_, keys::ConsoleStartBandMode);
     std::sscanf(def.c_str(), "%d,%d,%d", &band, &mode, &power);
     band_ = isRealBand(band) ? band : 1;
     mode_ = mode >= 0 && mode < kModeCount ? mode : 0;
-    power_ = kDefaultPower;
+    // The power letter comes back as the operator left it (Shift+P), like the
+    // band and the mode.
+    power_ = power >= 0 && power < kPowerCount ? power : kDefaultPower;
     operator_.text = readText(settings_, keys::ConsoleOperator);
     operator_.selStart = operator_.selEnd = operator_.text.size();
     keyMode_ = readInt(settings_, keys::ConsoleKeyMode);

@@ -4,6 +4,8 @@
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
 #include "contest/ContestDefinition.h"
+#include "contest/DupeCheck.h"
+#include "contest/Scoring.h"
 #include "document/ExportFlow.h"
 #include "formats/FormatRegistry.h"
 #include "formats/TextOutput.h"
@@ -317,6 +319,7 @@ void CHantoDoc::clearLog()
     mergeIndex_.reset();
     qsos_.clear();
     tally.clear();
+    tellListener(QsoEvent::Cleared, nullptr);
     header.reset();
     modified_ = false;
 }
@@ -418,10 +421,23 @@ bool CHantoDoc::refuseUnreadable(const std::string& path, int detected)
 
 void CHantoDoc::addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode)
 {
-    if (mode == LoadMode::Merge) {
+    if (mode == LoadMode::Merge && !scoreLoaded_) {
         bool present = mergeIndex_ ? mergeIndex_->contains(*qso) : findSameQso(*qso);
         if (present)
             return;
+    }
+    if (scoreLoaded_) {
+        // The file's points are not the log's: the same QSO merged again is
+        // the one equal in everything but the points the rules gave it.
+        if (mode == LoadMode::Merge) {
+            if (const CQso* existing = findExistingQso(tally, *qso)) {
+                CQso probe = *qso;
+                probe.points = existing->points;
+                if (probe.sameQso(*existing))
+                    return;
+            }
+        }
+        scoreQso(rules, tally, *qso, findDupe(tally, qso->callsign, qso->band) != nullptr);
     }
     CQso& added = appendQso(std::move(qso));
     if (mergeIndex_)
@@ -449,7 +465,11 @@ std::size_t CHantoDoc::readLogFile(const FileFormat& format, std::string_view by
         return 0;
     ReadInput input{bytes, fileYear, header.utc, mode == LoadMode::Open ? &header : nullptr};
     qsos_.reserve(qsos_.size() + bytes.size() / kRecordSize);
-    return addTextLog([&](const QsoSink& add) { return format.read(input, add); }, mode);
+    scoreLoaded_ = !format.carriesScore;
+    const std::size_t unreadable =
+        addTextLog([&](const QsoSink& add) { return format.read(input, add); }, mode);
+    scoreLoaded_ = false;
+    return unreadable;
 }
 
 std::string CHantoDoc::binaryLogBytes() const { return encodeBinaryLog(header, qsos_); }
@@ -534,8 +554,12 @@ bool CHantoDoc::saveModified()
                              Icon::Warning)) {
     case Answer::No: return true;
     case Answer::Yes:
-        runExport(*this, logLayoutForName(fileName_), ExportTarget::BecomesTheLog);
-        return false;
+        // A log with a name is saved to it, under the name it has on disk; only
+        // an untitled log asks where to go. Either way the close goes on once
+        // the QSOs are safe.
+        if (hasDot(fileName_))
+            return save();
+        return runExport(*this, kExportZlogBinary, ExportTarget::BecomesTheLog);
     default: return false;
     }
 }
@@ -574,6 +598,10 @@ void CHantoDoc::loadProfile()
     profile = std::move(p);
     header.stationCallsign = profile.callsign;
     header.contestName = profile.contestName;
+    // A contest kept in UTC (the definition says so) starts its logs in UTC;
+    // a log with QSOs keeps the zone its times were entered in.
+    if (qsos_.empty())
+        header.utc = rules.utcByDefault();
     // The multiplier table and the super-check list belong to a fresh log; with
     // QSOs counted the tally refuses, so a settings reload keeps the old tables.
     tally.loadTables(resolveDataFile(profile.datFile, paths_), paths_.dat() / "zlog.spc");
@@ -584,6 +612,8 @@ void CHantoDoc::reloadContestRules()
     profile.cfgFile = chosenDefinitionFile(settings_);
     rules = ContestRules::forChosenFile(profile.cfgFile, paths_);
     rules.setSendTemplate(profile.sendTemplate);
+    if (qsos_.empty())
+        header.utc = rules.utcByDefault();
 }
 
 void CHantoDoc::writeBackSettings()

@@ -6,6 +6,7 @@
 #include "contest/ContestRules.h"
 #include "contest/Tally.h"
 #include "formats/CabrilloHeader.h"
+#include "formats/JarlLogWriter.h"
 #include "formats/LogReaders.h"
 #include "log/CQso.h"
 #include "log/LoadMode.h"
@@ -74,11 +75,31 @@ public:
 
     // Every QSO put into the list is counted in right after; every QSO that
     // leaves it or changes in place is counted out before.
-    void countIn(CQso& qso) { tally.countIn(qso); }
-    void countOut(CQso& qso) { tally.countOut(qso); }
+    void countIn(CQso& qso)
+    {
+        tally.countIn(qso);
+        tellListener(QsoEvent::Added, &qso);
+    }
+    void countOut(CQso& qso)
+    {
+        tally.countOut(qso);
+        tellListener(QsoEvent::Removed, &qso);
+    }
     // A QSO changed in place: taken out before, put back after with the token.
     std::uint64_t takeOut(CQso& qso) { return tally.takeOut(qso); }
-    void putBack(CQso& qso, std::uint64_t token) { tally.putBack(qso, token); }
+    void putBack(CQso& qso, std::uint64_t token)
+    {
+        tally.putBack(qso, token);
+        tellListener(QsoEvent::Changed, &qso);
+    }
+
+    // Hears of each QSO the list gains, loses or changes in place, and of the
+    // list being emptied (the QSO is null then), right after the tally counted
+    // it: for running figures kept beside the tally, such as the rate window.
+    // A removed QSO's record is about to go; it is only a key by then.
+    enum class QsoEvent { Added, Removed, Changed, Cleared };
+    using QsoListener = std::function<void(QsoEvent, const CQso*)>;
+    void setQsoListener(QsoListener listener) { qsoListener_ = std::move(listener); }
 
     CQso& appendQso(std::unique_ptr<CQso> qso);
     // Inserts so that the new QSO becomes row `index` (0 = first).
@@ -130,6 +151,9 @@ public:
 
     // Adds a QSO read from a file: in merge mode only when the log does not
     // already hold an equal QSO (QSOs added earlier in the same merge count).
+    // A QSO from a file without points and multipliers gets them as the
+    // console would have given them: the multiplier from its received number,
+    // new on its band or not, a dupe worth nothing.
     void addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode);
     // Runs a text reader into the log; the header values it found replace the
     // log's own only when the file is opened. Returns the number of records the
@@ -143,6 +167,10 @@ public:
     // Writes `path` in the log layout `format` through a temporary file; on
     // failure the message tells the operator and false is returned.
     bool writeLogFile(const std::string& path, const FileFormat& format);
+
+    // The contest's total score: the rules' formula over the bands that score,
+    // with the log header's station coefficient.
+    std::int64_t totalScore() const { return rules.totalScore(tally, header.coefficient); }
 
     // ---- document state ----------------------------------------------------
     bool isModified() const { return modified_; }
@@ -180,6 +208,8 @@ public:
     OutputSettings output;
     // Values of the last Cabrillo dialog, used by the Cabrillo export.
     CabrilloHeader cabrillo;
+    // Values of the JARL summary sheet (UTF-8), used by the JARL export.
+    JarlSummary jarl;
 
 private:
     class MergeIndex;
@@ -189,6 +219,11 @@ private:
     bool refuseUnreadable(const std::string& path, int detected);
     bool writeBytes(const std::string& path, std::string_view bytes, bool durable);
     void showNoData();
+    void tellListener(QsoEvent event, const CQso* qso)
+    {
+        if (qsoListener_)
+            qsoListener_(event, qso);
+    }
 
     Host& host_;
     Settings& settings_;
@@ -200,6 +235,10 @@ private:
     std::vector<std::pair<int, ViewObserver>> observers_;
     int nextObserverId_ = 1;
     std::unique_ptr<MergeIndex> mergeIndex_;
+    QsoListener qsoListener_;
+    // Set while a file whose records carry no multiplier (Cabrillo, ADIF) is
+    // read: each QSO is scored by the contest's rules as it comes in.
+    bool scoreLoaded_ = false;
 };
 
 } // namespace hanto

@@ -3,6 +3,7 @@
 #include "io/FileIo.h"
 #include "log/BinaryLog.h"
 #include "document/CHantoDoc.h"
+#include "text/AsciiCase.h"
 #include "text/Cp932.h"
 
 namespace hanto {
@@ -19,7 +20,7 @@ bool editContestData(CHantoDoc& doc)
         return false;
     doc.header.utc = d.utc;
     doc.header.coefficient = static_cast<int>(d.coefficient);
-    doc.header.stationCallsign = text::toCp932(d.callsign);
+    doc.header.stationCallsign = text::upperAscii(text::toCp932(d.callsign));
     doc.header.contestName = text::toCp932(d.contestName);
     doc.setModified();
     return true;

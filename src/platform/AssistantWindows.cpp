@@ -13,6 +13,7 @@ const std::array<AssistantWindowInfo, kAssistantWindowCount> kAssistantWindows =
     {7, "7) キーイングボード", "Keying", "manual/keyingboard.html"},
     {8, "8) バンドマップ", "BandMap", "manual/bandmap.html"},
     {9, "9) ネットワーク", "Network", "manual/network.html"},
+    {10, "10) レート", "Rate", "manual/rate.html"},
 }};
 
 std::optional<Window> windowOfNumber(int number)

@@ -1,5 +1,5 @@
 #pragma once
-// The ten assistant windows around the log: their numbers, titles, settings
+// The assistant windows around the log: their numbers, titles, settings
 // keys and help pages, and the state the main frame keeps for each (they are
 // created once and only hidden when closed).
 #include "platform/WindowGeometry.h"
@@ -17,7 +17,7 @@ struct AssistantWindowInfo {
     const char* helpPage;
 };
 
-inline constexpr int kAssistantWindowCount = 10;
+inline constexpr int kAssistantWindowCount = 11;
 extern const std::array<AssistantWindowInfo, kAssistantWindowCount> kAssistantWindows;
 
 // Window numbers.
@@ -32,6 +32,7 @@ enum : int {
     kWindowKeying = 7,
     kWindowBandMap = 8,
     kWindowNetwork = 9,
+    kWindowRate = 10,   // no digit of its own: Ctrl+R
 };
 
 // A window named as the target of an event: the assistant windows by their
@@ -47,10 +48,11 @@ enum class Window {
     Keying = kWindowKeying,
     BandMap = kWindowBandMap,
     Network = kWindowNetwork,
+    Rate = kWindowRate,
     Popup,
 };
 
-// The assistant window of a number 0..9, and the number of an assistant window
+// The assistant window of a number 0..10, and the number of an assistant window
 // (nothing for the pop-up notice).
 std::optional<Window> windowOfNumber(int number);
 std::optional<int> numberOfWindow(Window window);

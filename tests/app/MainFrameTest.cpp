@@ -198,7 +198,7 @@ TEST_F(MainFrame, NetworkQsosAreAddedOnceAndSavedLater)
     EXPECT_TRUE(station.logFile().empty());
     station.host.fireTimer(CMainFrame::kDeferredSaveTimer);
     EXPECT_FALSE(station.logFile().empty());
-    EXPECT_EQ(frame().statusBar().pane0, "ファイル保存しました。(1局1マルチ)");
+    EXPECT_EQ(frame().statusBar().pane0, "ファイル保存しました。(1局1マルチ 1点)");
     EXPECT_FALSE(station.host.timers.count({CMainFrame::kDeferredSaveTimer, &frame()}));
     const std::string systemLog = readFile(frame().systemLog().path());
     EXPECT_NE(systemLog.find("Q: " + q.toLine()), std::string::npos);
@@ -415,7 +415,7 @@ TEST_F(MainFrame, MemoryBarButtonsSendTheirMemory)
     frame().send(SettingsApplied{SettingsSheetPage::Messages});
     // The bar shows the memory texts of the active bank.
     EXPECT_EQ(frame().memoryBar().captions[3], "QRZ?");
-    EXPECT_EQ(frame().memoryBar().captions[4], "Fn05");
+    EXPECT_EQ(frame().memoryBar().captions[5], "Fn06");   // no text of its own: the key's name
     frame().memoryButton(4);
     station.process();
     EXPECT_EQ(station.keyer.texts.back().text, "QRZ?");
@@ -507,6 +507,27 @@ TEST(MainFrameStartUp, OffersTheLastLogAndFillsTheOperators)
     declined.start();
     EXPECT_EQ(declined.doc->count(), 0u);
     EXPECT_EQ(declined.frame->takeActivationRequest(), kWindowConsole);
+}
+
+TEST(MainFrameStartUp, ALogNamedOnTheCommandLineIsNotAskedAbout)
+{
+    TempDir kept;
+    const std::string named = (kept / "named.zlo").string();
+    {
+        Station first;
+        first.start();
+        first.type("JA1ABC");
+        first.press(key(Key::Enter, true));
+        ASSERT_FALSE(first.logFile().empty());
+        std::filesystem::copy_file(first.logFile(), named);
+    }
+    Station station("[Document]\nLog=/tmp/some-other-last.zlo\n");
+    // What the program does with a log on its command line, before the start-up.
+    ASSERT_TRUE(station.doc->load(named, LoadMode::Open));
+    station.start();
+    EXPECT_TRUE(station.host.messages.empty()) << station.host.messages[0].text;
+    EXPECT_EQ(station.doc->count(), 1u);
+    EXPECT_EQ(station.doc->fileName(), named);
 }
 
 class NetworkTimers : public MainFrame {
@@ -660,7 +681,8 @@ TEST(MainFrameStartUp, MissingMapIsReportedOnlyWhenItIsDrawn)
     Station shipped;
     shipped.start();
     EXPECT_TRUE(shipped.host.messages.empty());
-    EXPECT_EQ(shipped.console().map.areas.size(), 48u);
+    // The first record, Hokkaido's 14 districts and the 46 prefectures.
+    EXPECT_EQ(shipped.console().map.areas.size(), 61u);
 }
 
 } // namespace

@@ -302,6 +302,16 @@ TEST_F(ContestDataTest, DialogEditsAndCancelKeeps)
     EXPECT_FALSE(doc.isModified());
 }
 
+TEST_F(ContestDataTest, ALowerCaseCallsignIsStoredInUpperCase)
+{
+    host.dialogScript.push_back([](Dialog& d) {
+        dynamic_cast<ContestDataDialog&>(d).callsign = "jh1xyz/2";
+        return true;
+    });
+    EXPECT_TRUE(editContestData(doc));
+    EXPECT_EQ(doc.header.stationCallsign, "JH1XYZ/2");
+}
+
 TEST_F(ContestDataTest, BulkChangeOfTheSentNumber)
 {
     doc.appendQso(test::makeQso({}));

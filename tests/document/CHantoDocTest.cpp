@@ -472,17 +472,20 @@ TEST_F(DocTest, NewAndCloseAskFirst)
     EXPECT_EQ(settings.getString("Document", "Log", "x"), "");
 }
 
-TEST_F(DocTest, SaveOnCloseYesRunsTheExportOfTheNamesKindAndStopsClosing)
+// Closing a changed log that has a name: Yes saves it to that very file, under
+// the name it has on disk (no Save As, no second file with another case), and
+// the close goes on.
+TEST_F(DocTest, SaveOnCloseYesSavesToTheOpenFileAndTheCloseGoesOn)
 {
     fill(1);
-    doc->setFileName(path("c.zlo"));
+    doc->setFileName(path("allja2026.zlo"));
     host.answers = {Answer::Yes};
-    host.fileAnswers.push_back(path("exported.zlo"));
-    EXPECT_FALSE(doc->saveModified());
-    EXPECT_EQ(host.fileRequests.at(0).defaultExtension, "ZLO");
-    EXPECT_EQ(doc->fileName(), path("exported.zlo"));
+    EXPECT_TRUE(doc->saveModified());
+    EXPECT_TRUE(host.fileRequests.empty());
+    EXPECT_EQ(doc->fileName(), path("allja2026.zlo"));
     EXPECT_FALSE(doc->isModified());
-    EXPECT_TRUE(doc->saveModified());   // a second close goes on
+    EXPECT_EQ(TempDir::read(path("allja2026.zlo")), doc->binaryLogBytes());
+    EXPECT_FALSE(std::filesystem::exists(path("allja2026.ZLO")));
 }
 
 TEST_F(DocTest, ProfileDefaultsAndWriteBack)
