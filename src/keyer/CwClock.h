@@ -1,7 +1,7 @@
 #pragma once
 // The keyer thread's clock. The real one sleeps to absolute deadlines on the
-// monotonic clock, so late wake-ups never add up; tests use one whose time
-// only moves when the test moves it.
+// monotonic clock, so the sleeping itself adds no drift; tests use one whose
+// time only moves when the test moves it.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>

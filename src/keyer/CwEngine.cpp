@@ -374,27 +374,31 @@ std::optional<CwTime> CwEngine::nextDeadline() const
 
 void CwEngine::advance(CwTime now)
 {
-    // Each event runs at its own ideal time, earliest first; one may schedule
-    // another that is also already due. The bound only guards against a
+    // What is due happens now, not at the time it was due: the edge that was
+    // late is stamped with the time it really took place, and the next one
+    // is counted from it, so the element after a late wake-up keeps its full
+    // length. Several things due together (an edge and the end of the PTT
+    // hold, say) are taken earliest first. The bound only guards against a
     // zero-length loop (all weights 0).
     for (int guard = 0; guard < 100000; ++guard) {
         auto next = nextDeadline();
         if (!next || *next > now)
             return;
-        const CwTime t = *next;
-        if (phase_ != Phase::Idle && phaseEnd_ == t) {
+        const CwTime due = *next;
+        const CwTime t = now;
+        if (phase_ != Phase::Idle && phaseEnd_ == due) {
             switch (phase_) {
             case Phase::Lead: keyDownNow(t, leadDown_); break;
             case Phase::Down: keyUpNow(t); break;
             case Phase::Up: nextElement(t); break;
             case Phase::Idle: break;
             }
-        } else if (holdAt_ == t) {
+        } else if (holdAt_ == due) {
             holdAt_.reset();
             setAutoPtt(false);
-        } else if (beaconAt_ == t) {
+        } else if (beaconAt_ == due) {
             beaconDue(t);
-        } else if (tickAt_ == t) {
+        } else if (tickAt_ == due) {
             events_.progress(15, false);
             if (--tailLeft_ > 0)
                 tickAt_ = t + params.units(kTailTickUnits);

@@ -4,8 +4,11 @@
 // element memory, the beacon repeat, and the device-timing flow that hands a
 // version 2.0 keyer one character at a time. It keeps no thread and reads no
 // clock: every call says what time it is, and nextDeadline() tells when it
-// next has to run. Times it schedules are ideal times counted from the
-// previous ideal time, so a late wake-up never shifts what follows.
+// next has to run. Whatever falls due is handled at the time advance() is
+// actually called, and what follows is counted from there: a late wake-up
+// lengthens the mark or space that was sounding and slides the rest of the
+// text later. It never shortens an element or runs elements together to make
+// up the lost time, which would turn one letter into another.
 // Not thread-safe: CwKeyer serialises every call.
 #include "keyer/CwClock.h"
 #include "keyer/CwParams.h"
@@ -73,7 +76,7 @@ public:
 
     // ---- running -------------------------------------------------------------
     std::optional<CwTime> nextDeadline() const;
-    // Handles everything due at or before `now`, each at its own time.
+    // Handles everything due at or before `now`, as happening at `now`.
     void advance(CwTime now);
 
     // ---- state -----------------------------------------------------------------

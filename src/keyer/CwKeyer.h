@@ -2,7 +2,7 @@
 // The CW keyer the main frame and the keying board use: the keying state
 // machine run by one thread of its own on a CwClock. Commands from any thread
 // take effect at once under the keyer's lock (a stop releases the lines before
-// the call returns); the thread sleeps to the next ideal deadline and keys
+// the call returns); the thread sleeps to the next deadline and keys
 // what is due. What the keyer has to tell goes out as posted UM_ messages:
 // UM_PTT (lParam 1) on PTT changes, UM_RELAY progress ticks for the console's
 // type-ahead, and UM_SEND_CW (1, 147) on each beacon repeat.
