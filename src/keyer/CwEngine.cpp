@@ -6,9 +6,14 @@
 
 namespace hanto {
 
-CwEngine::CwEngine(const MorseTable& table, KeyLine& line, Events& events)
-    : table_(table), line_(line), events_(events)
+CwEngine::CwEngine(const MorseTable& table, KeyLine& line, Events& events, const CwClock* clock)
+    : table_(table), line_(line), events_(events), clock_(clock)
 {
+}
+
+CwTime CwEngine::edgeTime(CwTime t) const
+{
+    return clock_ ? std::max(t, clock_->now()) : t;
 }
 
 // ---- commands ---------------------------------------------------------------
@@ -236,7 +241,7 @@ void CwEngine::beginElement(char symbol, CwTime t, bool fromPaddle)
             setAutoPtt(true);
             if (params.pttLeadMs > 0) {
                 phase_ = Phase::Lead;
-                phaseEnd_ = t + std::chrono::milliseconds(params.pttLeadMs);
+                phaseEnd_ = edgeTime(t) + std::chrono::milliseconds(params.pttLeadMs);
                 leadDown_ = length;
                 return;
             }
@@ -253,13 +258,14 @@ void CwEngine::keyDownNow(CwTime t, CwTime length)
     keyDown_ = true;
     line_.setKey(true);
     phase_ = Phase::Down;
-    phaseEnd_ = t + length;
+    phaseEnd_ = edgeTime(t) + length;
 }
 
 void CwEngine::keyUpNow(CwTime t)
 {
     keyDown_ = false;
     line_.setKey(false);
+    t = edgeTime(t);
     phase_ = Phase::Up;
     phaseEnd_ = t + params.dot();
     if (params.pttEnabled && autoPtt_) {

@@ -52,7 +52,10 @@ public:
     // Device timing: state reports counted after each character handed over.
     static constexpr int kReportsPerCharacter = 3;
 
-    CwEngine(const MorseTable& table, KeyLine& line, Events& events);
+    // With a clock, each edge is stamped again once the line has changed, and
+    // what follows is counted from that stamp: a thread preempted between
+    // reading the time and changing the line does not shorten the element.
+    CwEngine(const MorseTable& table, KeyLine& line, Events& events, const CwClock* clock = nullptr);
 
     CwParams params;
     // Device timing when set; host timing otherwise. Change only while idle.
@@ -109,10 +112,13 @@ private:
     void handOver();
     void deviceFinished(CwTime t);
     bool textPending() const { return pos_ < elements_.size(); }
+    // When an edge made at `t` really took place.
+    CwTime edgeTime(CwTime t) const;
 
     const MorseTable& table_;
     KeyLine& line_;
     Events& events_;
+    const CwClock* clock_;
     CwDevice* device_ = nullptr;
 
     // Host timing.

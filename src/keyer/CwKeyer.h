@@ -6,6 +6,12 @@
 // what is due. What the keyer has to tell goes out as posted UM_ messages:
 // UM_PTT (lParam 1) on PTT changes, UM_RELAY progress ticks for the console's
 // type-ahead, and UM_SEND_CW (1, 147) on each beacon repeat.
+//
+// The keyer's thread may run at real-time priority. It takes no lock but the
+// keyer's own (with priority inheritance) while it keys: what it has to tell
+// is noted under that lock and posted once the lock is let go, in the order
+// it happened, so a main frame's queue held by the GUI thread never stands
+// between the keyer and its next edge, and never holds up a command.
 #include "keyer/CwClock.h"
 #include "keyer/CwEngine.h"
 #include "keyer/Keyer.h"
@@ -14,9 +20,11 @@
 #include "platform/Messages.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace hanto {
 
@@ -68,9 +76,16 @@ public:
     // a text in progress is stopped first.
     void setDevice(CwDevice* device);
 
-    // Called on the keyer's thread when a text has gone out, and on every
-    // change the keying board shows (beacon count).
+    // Called when a text has gone out, and on every change the keying board
+    // shows (beacon count): on the keyer's thread or a caller's, outside the
+    // keyer's lock.
     std::function<void()> onFinished;
+
+    // The scheduling policy of the keyer's thread (SCHED_OTHER, SCHED_FIFO),
+    // -1 when it cannot be read.
+    int schedulingPolicy() const;
+    // Whether the calling thread holds the keyer's lock.
+    bool lockHeldByThisThread() const { return mutex_.heldByThisThread(); }
 
 private:
     void pttChanged(bool on) override;
@@ -83,6 +98,16 @@ private:
     auto command(F&& f);
     void run();
     void applyPriority(int priority);
+    // Posts what was noted, outside the keyer's lock, in order.
+    void deliver();
+
+    struct Note {
+        enum class Kind { Post, Finished } kind;
+        unsigned message = 0;
+        std::intptr_t wParam = 0;
+        std::intptr_t lParam = 0;
+    };
+    void note(Note n) { outbox_.push_back(n); }
 
     CwClock& clock_;
     MessageSink* frame_;
@@ -90,6 +115,9 @@ private:
     MorseTable table_;
     mutable PiMutex mutex_;
     CwEngine engine_;
+    std::vector<Note> outbox_;       // under mutex_
+    PiMutex deliverMutex_;           // one delivery at a time, taken before mutex_
+    std::vector<Note> delivering_;   // under deliverMutex_
     bool quit_ = false;
     std::atomic<long> tid_{0};
     std::thread thread_;

@@ -7,6 +7,7 @@
 #include "keyer/KeyLine.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
