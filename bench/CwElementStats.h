@@ -19,8 +19,9 @@
 namespace hanto::bench {
 
 // The ideal key periods of `text` in microseconds: mark, space, mark, ...,
-// mark, with plain PARIS spacing (dot 1, dash 3, gap 1, letter 3, word 7).
-inline std::vector<std::int64_t> idealPeriodsUs(const std::string& text, int wpm)
+// mark, with plain PARIS spacing (dot 1, dash 3, gap 1, letter 3, word 7);
+// `wordUnits` for a keyer that spaces words otherwise on purpose.
+inline std::vector<std::int64_t> idealPeriodsUs(const std::string& text, int wpm, int wordUnits = 7)
 {
     const std::int64_t dot = 1200000 / wpm;
     std::vector<std::int64_t> out;
@@ -29,7 +30,7 @@ inline std::vector<std::int64_t> idealPeriodsUs(const std::string& text, int wpm
             out.push_back(c == '.' ? dot : 3 * dot);
             out.push_back(dot);
         } else if (!out.empty()) {
-            out.back() += (c == ',' ? 2 : 6) * dot;
+            out.back() += (c == ',' ? 2 : wordUnits - 1) * dot;
         }
     }
     if (!out.empty())
