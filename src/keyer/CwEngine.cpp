@@ -28,7 +28,9 @@ void CwEngine::sendText(std::string_view text, bool beacon, CwTime now)
     if (device_) {
         pending_ += text;
         tickAt_.reset();
-        if (!deviceActive_)
+        if (aheadDevice())
+            handOverAhead(now);
+        else if (!deviceActive_)
             handOver();
         return;
     }
@@ -88,6 +90,7 @@ void CwEngine::stop(CwTime)
         reportsLeft_ = 0;
         deviceActive_ = false;
         needClear_ = false;
+        inFlight_ = 0;
         device_->clearBuffer();
         device_->setDevicePtt(false);
     }
@@ -304,7 +307,9 @@ void CwEngine::beaconDue(CwTime t)
     events_.beaconRepeat(beaconText_);
     if (device_) {
         pending_ += beaconText_;
-        if (!deviceActive_)
+        if (aheadDevice())
+            handOverAhead(t);
+        else if (!deviceActive_)
             handOver();
         return;
     }
@@ -350,11 +355,72 @@ void CwEngine::deviceState(int state, CwTime now)
         reportsLeft_ = kReportsPerCharacter;
 }
 
+void CwEngine::handOverAhead(CwTime now)
+{
+    while (!pending_.empty() && !deviceXoff_ && inFlight_ < device_->aheadLimit()) {
+        const int echoes = device_->sendCharacter(pending_.front());
+        if (echoes < 0) {
+            // Not connected, or its queue is full: the text is dropped rather
+            // than left waiting for an answer that will not come.
+            pending_.clear();
+            if (deviceActive_ && inFlight_ == 0)
+                deviceFinished(now);
+            return;
+        }
+        pending_.erase(0, 1);
+        inFlight_ += echoes;
+        // Busy from now on, whatever its last status said: only a status
+        // saying it has sent all it was given ends the text.
+        deviceBusy_ = deviceBusy_ || echoes > 0;
+        deviceActive_ = true;
+        tickAt_.reset();
+    }
+    if (deviceActive_ && pending_.empty() && inFlight_ == 0 && !deviceBusy_)
+        deviceFinished(now);
+}
+
+void CwEngine::deviceEcho(CwTime now)
+{
+    // Echoes of nothing handed over (paddle echo, noise) are no progress.
+    if (!aheadDevice() || inFlight_ == 0)
+        return;
+    --inFlight_;
+    for (int i = 0; i < kTicksPerEcho; ++i)
+        events_.progress(0, true);
+    handOverAhead(now);
+}
+
+void CwEngine::deviceStatus(bool xoff, bool busy, CwTime now)
+{
+    if (!aheadDevice())
+        return;
+    deviceXoff_ = xoff;
+    deviceBusy_ = busy;
+    // Idle: whatever was handed over has gone out, echoed or not (a
+    // character the device skips is never echoed).
+    if (!busy)
+        inFlight_ = 0;
+    handOverAhead(now);
+}
+
+void CwEngine::deviceBreakIn(CwTime now)
+{
+    if (!aheadDevice())
+        return;
+    // The device drops its buffer when the paddle is touched; the rest of the
+    // text and the beacon end with it.
+    pending_.clear();
+    inFlight_ = 0;
+    endBeacon();
+    if (deviceActive_)
+        deviceFinished(now);
+}
+
 void CwEngine::deviceFinished(CwTime t)
 {
     deviceActive_ = false;
     // The device's buffer may still hold the tail of an aborted text.
-    needClear_ = true;
+    needClear_ = !aheadDevice();
     events_.finished();
     if (beaconRemaining_ > 0)
         beaconAt_ = t + std::chrono::milliseconds(params.beaconIntervalMs);

@@ -30,6 +30,13 @@ public:
     virtual void sendCode(std::uint8_t code) = 0;
     virtual void clearBuffer() = 0;
     virtual void setDevicePtt(bool on) = 0;
+    // A device that takes characters ahead and echoes each as it goes on the
+    // air (a WinKeyer): how many may be handed over and not yet echoed. 0 for
+    // one that takes one code at a time and reports its state (the USB keyer).
+    virtual int aheadLimit() const { return 0; }
+    // Such a device takes the character itself: the echoes to expect for it
+    // (0 for one it skips), -1 when it cannot take it now.
+    virtual int sendCharacter(char /*c*/) { return -1; }
 };
 
 class CwEngine {
@@ -59,8 +66,14 @@ public:
 
     CwParams params;
     // Device timing when set; host timing otherwise. Change only while idle.
-    void setDevice(CwDevice* device) { device_ = device; }
+    void setDevice(CwDevice* device)
+    {
+        device_ = device;
+        deviceXoff_ = false;
+        deviceBusy_ = false;
+    }
     bool deviceTiming() const { return device_ != nullptr; }
+    CwDevice* device() const { return device_; }
 
     // ---- commands (each at time `now`) --------------------------------------
     void sendText(std::string_view text, bool beacon, CwTime now);
@@ -76,6 +89,17 @@ public:
     void restartBeacon(CwTime now);
     // Device timing: the upper half of a state report.
     void deviceState(int state, CwTime now);
+    // Device timing through a device that echoes: a character went out; the
+    // device's flow control, and whether it is still busy (not busy only
+    // once it has taken and sent everything handed over); the operator took
+    // the paddle (the device dropped what it held).
+    void deviceEcho(CwTime now);
+    void deviceStatus(bool xoff, bool busy, CwTime now);
+    void deviceBreakIn(CwTime now);
+    // Progress ticks for each character echoed: the console's type-ahead
+    // hands over one character of the callsign every third tick, so it keeps
+    // pace with what goes on the air.
+    static constexpr int kTicksPerEcho = 3;
 
     // ---- running -------------------------------------------------------------
     std::optional<CwTime> nextDeadline() const;
@@ -110,6 +134,8 @@ private:
     void startTail(CwTime t);
     void beaconDue(CwTime t);
     void handOver();
+    bool aheadDevice() const { return device_ && device_->aheadLimit() > 0; }
+    void handOverAhead(CwTime now);
     void deviceFinished(CwTime t);
     bool textPending() const { return pos_ < elements_.size(); }
     // When an edge made at `t` really took place.
@@ -156,6 +182,9 @@ private:
     int reportsLeft_ = 0;
     bool deviceActive_ = false;
     bool needClear_ = false;
+    int inFlight_ = 0;       // handed to an echoing device, not yet echoed
+    bool deviceXoff_ = false;
+    bool deviceBusy_ = false;
 };
 
 } // namespace hanto

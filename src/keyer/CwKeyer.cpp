@@ -336,10 +336,25 @@ void CwKeyer::deviceState(int state)
     command([&](CwTime now) { engine_.deviceState(state, now); });
 }
 
+void CwKeyer::deviceEcho()
+{
+    command([&](CwTime now) { engine_.deviceEcho(now); });
+}
+
+void CwKeyer::deviceStatus(bool xoff, bool busy)
+{
+    command([&](CwTime now) { engine_.deviceStatus(xoff, busy, now); });
+}
+
+void CwKeyer::deviceBreakIn()
+{
+    command([&](CwTime now) { engine_.deviceBreakIn(now); });
+}
+
 void CwKeyer::setDevice(CwDevice* device)
 {
     command([&](CwTime now) {
-        if (engine_.deviceTiming() == (device != nullptr))
+        if (engine_.device() == device)
             return;
         engine_.stop(now);
         engine_.setDevice(device);

@@ -72,6 +72,10 @@ public:
     bool pttOn() const;
     void setPaddles(bool contact0, bool contact2);
     void deviceState(int state);
+    // A device that echoes (a WinKeyer): see CwEngine.
+    void deviceEcho();
+    void deviceStatus(bool xoff, bool busy);
+    void deviceBreakIn();
     // Device timing through `device` (null: host timing). Waits for nothing:
     // a text in progress is stopped first.
     void setDevice(CwDevice* device);
