@@ -82,7 +82,8 @@ public:
 
     // Called when a text has gone out, and on every change the keying board
     // shows (beacon count): on the keyer's thread or a caller's, outside the
-    // keyer's lock.
+    // keyer's lock but in order with the posts, so it must not call back into
+    // the keyer (post a task instead, as the keyer station does).
     std::function<void()> onFinished;
 
     // The scheduling policy of the keyer's thread (SCHED_OTHER, SCHED_FIFO),
