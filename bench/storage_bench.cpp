@@ -137,24 +137,30 @@ const std::filesystem::path& superCheckFile()
     return file;
 }
 
+// Arg 0: the tables alone; arg 1: with the lookup copy built right after, as
+// the main frame does when a log's tables are loaded.
 void BM_LoadSuperCheck500k(benchmark::State& state)
 {
     const auto& file = superCheckFile();
     std::size_t stations = 0;
     for (auto _ : state) {
         auto tally = std::make_unique<Tally>();
+        auto index = std::make_unique<CallsignIndex>();
         tally->loadTables("none.dat", file);
+        if (state.range(0))
+            index->sync(tally->callsigns);
         stations = tally->callsigns.size();
         state.PauseTiming();
+        index.reset();
         tally.reset();
         state.ResumeTiming();
     }
     state.counters["stations"] = static_cast<double>(stations);
 }
-BENCHMARK(BM_LoadSuperCheck500k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSuperCheck500k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The first key typed after the list was loaded: the lookups and whatever they
-// build on first use.
+// The first key typed after the list was loaded. Arg 0: the lookup copy is
+// built by that key; arg 1: it was built with the tables.
 void BM_FirstKeystrokeAfterLoading500k(benchmark::State& state)
 {
     const auto& file = superCheckFile();
@@ -164,6 +170,8 @@ void BM_FirstKeystrokeAfterLoading500k(benchmark::State& state)
         tally->bandEnabled.fill(true);
         tally->loadTables("none.dat", file);
         auto index = std::make_unique<CallsignIndex>();
+        if (state.range(0))
+            index->sync(tally->callsigns);
         PartialCheckWindow partial;
         SuperCheckWindow superCheck;
         CheckCallsignWindow checkCall;
@@ -176,6 +184,6 @@ void BM_FirstKeystrokeAfterLoading500k(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstKeystrokeAfterLoading500k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstKeystrokeAfterLoading500k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -111,10 +111,25 @@ void CMainFrame::applyNetworkQso(const std::string& line)
         noteNewStation(stationsBefore, doc_->appendQso(std::make_unique<CQso>(received)));
         writeSystemLog("Q: " + line);
     }
-    doc_->commit();
+    commitNetworkQsos();
     console_.setNextSerial(static_cast<int>(before) + 1);
     host_.startTimer(kDeferredSaveTimer, 1000, this);
     status_.pane0 = idlePrompt();
+}
+
+// The QSOs of one burst of lines (a download, many stations at once) go to
+// disk together, right after the burst, before the frame turns to anything
+// else; the views follow later, on the timer.
+void CMainFrame::commitNetworkQsos()
+{
+    if (networkCommitPending_)
+        return;
+    networkCommitPending_ = true;
+    postTask([this] {
+        networkCommitPending_ = false;
+        if (doc_)
+            doc_->commit();
+    });
 }
 
 // The record an edit line names: the station's entry, and in its list for the

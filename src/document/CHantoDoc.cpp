@@ -123,6 +123,10 @@ void CHantoDoc::setFileName(const std::string& name)
     const std::string absolute = absoluteFileName(name);
     if (absolute != fileName_)
         committedBinary_.clear();
+    // The last log is recorded as soon as it has a name, so a start after a
+    // crash offers it as a start after a clean exit does.
+    if (absolute != fileName_ && !absolute.empty())
+        write(settings_, keys::LastLog, absolute);
     fileName_ = absolute;
     // Another file: the next commit writes it whole.
     if (store_ && store_->attached() && store_->path() != fileName_) {
@@ -582,8 +586,15 @@ void CHantoDoc::keepInStep(const std::string& path, const FileFormat* format, st
     // The file just read is the log's own file in the binary layout: later
     // changes go into it record by record.
     rewrite_ = true;
-    if (!format || format->kind != kExportZlogBinary || fileName_ != absoluteFileName(path) ||
-        logLayoutForName(fileName_).kind != kExportZlogBinary || wholeBytes < kRecordSize)
+    if (!format || fileName_ != absoluteFileName(path))
+        return;
+    // A log kept in a text layout: its backup is the state before a change.
+    if (format->kind != kExportZlogBinary && format->logLayout) {
+        committedBinary_ = binaryLogBytes();
+        return;
+    }
+    if (format->kind != kExportZlogBinary || logLayoutForName(fileName_).kind != kExportZlogBinary ||
+        wholeBytes < kRecordSize)
         return;
     if (!store_)
         store_ = std::make_unique<LogStore>();

@@ -191,7 +191,9 @@ TEST_F(MainFrame, NetworkQsosAreAddedOnceAndSavedAtOnce)
     EXPECT_EQ(station.doc->qso(0).memo, "memo");
     EXPECT_EQ(station.console().nextSerial(), 2);
     EXPECT_EQ(station.doc->tally.stats.qsos[kSumSlot], 1);
-    // On disk before anything shows it; the views wait for the burst to end.
+    // On disk right after the burst, before anything shows it; the views
+    // wait for the burst to end.
+    frame().processMessages();
     ASSERT_FALSE(station.logFile().empty());
     EXPECT_EQ(TempDir::read(station.logFile()), station.doc->binaryLogBytes());
     ASSERT_TRUE(station.host.timers.count({CMainFrame::kDeferredSaveTimer, &frame()}));
@@ -215,12 +217,32 @@ TEST_F(MainFrame, IncomingNewMultiplierFlagsAreWorkedOutHere)
     netLine("3 Q: " + sampleQso("JA1LATE", 1131085900).toLine());
     ASSERT_EQ(station.doc->qso(0).newMulti1, 1);
     netLine("4 Q: " + sampleQso("JA1EARLY", 1131085800).toLine());
+    frame().processMessages();
     ASSERT_EQ(station.doc->count(), 2u);
     EXPECT_EQ(station.doc->qso(0).newMulti1, 0);
     EXPECT_EQ(station.doc->qso(1).newMulti1, 1);
     EXPECT_EQ(station.doc->tally.stats.multipliers[1], 1);
     EXPECT_TRUE(station.doc->checkTallyConsistency().empty());
     EXPECT_EQ(TempDir::read(station.logFile()), station.doc->binaryLogBytes());
+}
+
+// The console's commit passes the record check before anything is logged or
+// sent: the operator is told why and keeps what was typed.
+TEST_F(MainFrame, ACommitThatNoLogMayHoldIsRefused)
+{
+    // A TX number set beyond what a record holds.
+    station.console().setTxNumber(300);
+    station.console().setFieldText(ConsoleField::Callsign, "JA1ABC");
+    station.console().setFieldText(ConsoleField::ReceivedNumber, "13M");
+    frame().sendMessage(UM_LOG_QSO, 0, 0);
+    EXPECT_EQ(station.doc->count(), 0u);
+    EXPECT_NE(station.console().statusBar().simpleText.find("TX# 300"), std::string::npos)
+        << station.console().statusBar().simpleText;
+    EXPECT_EQ(station.console().callsign(), "JA1ABC");
+    EXPECT_TRUE(station.net.sent.empty());
+    station.console().setTxNumber(3);
+    frame().sendMessage(UM_LOG_QSO, 0, 0);
+    EXPECT_EQ(station.doc->count(), 1u);
 }
 
 TEST_F(MainFrame, NetworkEditsLocksAndDeletes)

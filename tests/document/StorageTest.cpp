@@ -267,5 +267,19 @@ TEST_F(StorageTest, TextLayoutLogIsWrittenWholeWithABinaryBackupOfTheStateBefore
     EXPECT_NE(TempDir::read(all).find("text"), std::string::npos);
 }
 
+// A start after a crash offers the last log as a start after a clean exit
+// does: its name is in the settings file as soon as the log has one.
+TEST_F(StorageTest, TheLastLogIsRecordedAsSoonAsItHasAName)
+{
+    auto lastLog = [this] { return Settings(dir / "Hanto.ini").getString("Document", "Log", ""); };
+    EXPECT_EQ(lastLog(), log.string());
+    CHantoDoc fresh(host, settings, AppPaths(dir.path()));
+    fresh.appendQso(makeQso("JA1NEW", 1));
+    ASSERT_TRUE(fresh.commit());   // named in the bak folder
+    EXPECT_EQ(lastLog(), fresh.fileName());
+    ASSERT_TRUE(fresh.load(log.string(), LoadMode::Open));
+    EXPECT_EQ(lastLog(), log.string());
+}
+
 } // namespace
 } // namespace hanto::test
