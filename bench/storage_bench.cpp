@@ -113,13 +113,29 @@ void BM_OpenLog(benchmark::State& state)
     SavedLog saved(static_cast<int>(state.range(0)));
     CHantoDoc doc(saved.host, saved.settings, AppPaths(saved.dir.path()));
     for (auto _ : state) {
+        // Into an empty log window, as at start-up; BM_ReopenLog below counts
+        // letting go of the log that was open as well.
+        state.PauseTiming();
         doc.clearLog();
+        state.ResumeTiming();
         doc.load(saved.file, LoadMode::Open);
         benchmark::DoNotOptimize(doc.count());
     }
     state.counters["qsos"] = static_cast<double>(doc.count());
 }
 BENCHMARK(BM_OpenLog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ReopenLog(benchmark::State& state)
+{
+    SavedLog saved(static_cast<int>(state.range(0)));
+    CHantoDoc doc(saved.host, saved.settings, AppPaths(saved.dir.path()));
+    for (auto _ : state) {
+        doc.clearLog();
+        doc.load(saved.file, LoadMode::Open);
+        benchmark::DoNotOptimize(doc.count());
+    }
+}
+BENCHMARK(BM_ReopenLog)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 constexpr int kSuperCheckLines = 500000;
 
@@ -176,14 +192,16 @@ void BM_FirstKeystrokeAfterLoading500k(benchmark::State& state)
         SuperCheckWindow superCheck;
         CheckCallsignWindow checkCall;
         state.ResumeTiming();
-        refreshPartial(*tally, *index, "JA", partial, superCheck);
-        benchmark::DoNotOptimize(checkCallsign(*tally, *index, "JA", 2, checkCall));
+        // The same key as BM_KeyPrefix, which measures it once the copy is built.
+        refreshPartial(*tally, *index, "JA1A", partial, superCheck);
+        benchmark::DoNotOptimize(checkCallsign(*tally, *index, "JA1A", 2, checkCall));
         state.PauseTiming();
         index.reset();
         tally.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstKeystrokeAfterLoading500k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Each run loads the list untimed first: a fixed count keeps the run short.
+BENCHMARK(BM_FirstKeystrokeAfterLoading500k)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -246,6 +246,8 @@ void CMainFrame::contestSettings()
     checkMulti_.clear(doc_->tally);
     refreshMultipliers();
     callsignIndex_.invalidate();
+    // Built now, with the tables, so the first key typed finds it ready.
+    callsignIndex_.sync(doc_->tally.callsigns);
 }
 
 std::intptr_t CMainFrame::onContestReady(const Message& m)

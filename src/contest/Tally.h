@@ -72,6 +72,12 @@ public:
 
     // Empties the counters and both tables (a new or reopened log).
     void clear();
+    // Room for this many more QSOs (a file about to be read).
+    void reserve(std::size_t qsos)
+    {
+        counted_.reserve(counted_.size() + qsos);
+        callsigns.reserve(qsos);
+    }
 
     // Loads the multiplier table and the super-check list into empty tables.
     // Refused (false) while any QSO is counted, so totals are never torn apart.

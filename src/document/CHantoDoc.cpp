@@ -538,6 +538,8 @@ std::size_t CHantoDoc::readLogFile(const FileFormat& format, std::string_view by
         return 0;
     ReadInput input{bytes, fileYear, header.utc, mode == LoadMode::Open ? &header : nullptr};
     qsos_.reserve(qsos_.size() + bytes.size() / kRecordSize);
+    if (format.kind == kExportZlogBinary)
+        tally.reserve(bytes.size() / kRecordSize);
     return addTextLog([&](const QsoSink& add) { return format.read(input, add); }, mode);
 }
 
