@@ -225,6 +225,7 @@ private:
 
     // Network lines.
     void applyNetworkQso(const std::string& line);
+    void commitNetworkQsos();
     void applyNetworkAfterImage(const std::string& line);
     void applyNetworkLock(const std::string& line);
     void applyNetworkDelete(const std::string& line);
@@ -316,6 +317,7 @@ private:
     bool pttState_ = false;
     std::string editBeforeImage_;
     std::string netBeforeImage_;
+    bool networkCommitPending_ = false;
     std::deque<LogTransfer> transfers_;
 };
 

@@ -237,6 +237,8 @@ private:
     void setModeFlagsForBand();
     void stopCw();
     void stopRepeat();
+    void rememberState();
+    void writeState();
     void postSendCw(std::string text, std::intptr_t wParam, std::intptr_t lParam);
     void playVoice(int n);
     void noteNoKeyer();
