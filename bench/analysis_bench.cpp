@@ -1,9 +1,11 @@
-// Timings of the rate model and the analysis files on a 10,000-QSO log: a new
-// QSO must cost at most a millisecond in the rate model, and all eight
-// analysis files of such a log must be made and written within 200 ms.
+// Timings of the rate model, the rate window and the analysis files on a
+// 10,000-QSO log: a new QSO must cost at most a millisecond in the rate model,
+// and all eight analysis files of such a log must be made and written within
+// 200 ms.
 #include "contest/ContinentTable.h"
 #include "contest/MultiplierTable.h"
 #include "contest/RateModel.h"
+#include "contest/RateWindow.h"
 #include "document/AnalysisFiles.h"
 #include "log/CQso.h"
 #include "platform/AppPaths.h"
@@ -82,6 +84,40 @@ void BM_RateModelDeleteInTheBusiestHourAt10000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RateModelDeleteInTheBusiestHourAt10000)->Unit(benchmark::kMicrosecond);
+
+void BM_RateWindowNewQsoAndClockTickAt10000(benchmark::State& state)
+{
+    // What a logged QSO costs the rate window in the key path: the log tells
+    // it of the record, and the next clock tick works the texts out.
+    const auto log = contestLog();
+    RateWindow window;
+    for (const auto& q : log)
+        window.added(*q);
+    CQso next = *log.back();
+    next.multi1 = "999";
+    for (auto _ : state) {
+        window.added(next);
+        window.refresh(next.time + 1);
+        benchmark::DoNotOptimize(window.rows());
+        state.PauseTiming();
+        window.removed(next);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RateWindowNewQsoAndClockTickAt10000)->Unit(benchmark::kMicrosecond);
+
+void BM_RateWindowChartAt10000(benchmark::State& state)
+{
+    // Taken once per redraw, on the view's timer.
+    const auto log = contestLog();
+    RateWindow window;
+    for (const auto& q : log)
+        window.added(*q);
+    window.refresh(log.back()->time + 60);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.chart());
+}
+BENCHMARK(BM_RateWindowChartAt10000)->Unit(benchmark::kMicrosecond);
 
 void BM_AllEightAnalysisFilesAt10000(benchmark::State& state)
 {

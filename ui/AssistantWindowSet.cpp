@@ -4,6 +4,7 @@
 #include "ConsoleView.h"
 #include "KeyingBoardView.h"
 #include "NetworkView.h"
+#include "RateView.h"
 #include "RowListWindow.h"
 #include "app/MainFrame.h"
 
@@ -68,6 +69,8 @@ AssistantWindowSet::AssistantWindowSet(CMainFrame& frame, const Settings& settin
     adopt(kWindowNetwork, network_);
     keying_ = new KeyingBoardView(frame_, owner);
     adopt(kWindowKeying, keying_);
+    rate_ = new RateView(frame_, owner);
+    adopt(kWindowRate, rate_);
     for (int n = 1; n < kAssistantWindowCount; ++n) {
         if (windows_[static_cast<std::size_t>(n)])
             continue;
@@ -128,6 +131,7 @@ void AssistantWindowSet::render()
         if (w->isVisible() != visible)
             w->setVisible(visible);
     }
+    rate_->render();
     int active = frame_.takeActivationRequest();
     if (active >= 0 && windows_[static_cast<std::size_t>(active)]->isVisible() &&
         !windows_[static_cast<std::size_t>(active)]->isActiveWindow()) {

@@ -1,6 +1,8 @@
 #pragma once
-// The ten assistant windows on screen. The main frame holds their state (rows,
+// The assistant windows on screen. The main frame holds their state (rows,
 // status, visibility, placement); this set draws it and passes clicks back.
+#include "platform/AssistantWindows.h"
+
 #include <QObject>
 
 #include <array>
@@ -19,6 +21,7 @@ class BandMapView;
 class ConsoleView;
 class KeyingBoardView;
 class NetworkView;
+class RateView;
 class RowListWindow;
 
 class AssistantWindowSet : public QObject {
@@ -39,6 +42,7 @@ public:
     KeyingBoardView* keyingBoard() const { return keying_; }
     BandMapView* bandMap() const { return bandMap_; }
     NetworkView* network() const { return network_; }
+    RateView* rate() const { return rate_; }
     RowListWindow* list(int number) const;
     QWidget* window(int number) const { return windows_[static_cast<std::size_t>(number)]; }
 
@@ -53,10 +57,11 @@ private:
     KeyingBoardView* keying_ = nullptr;
     BandMapView* bandMap_ = nullptr;
     NetworkView* network_ = nullptr;
+    RateView* rate_ = nullptr;
     template <class View>
     void adopt(int number, View* view);
 
-    std::array<QWidget*, 10> windows_{};
+    std::array<QWidget*, kAssistantWindowCount> windows_{};
     bool rendering_ = false;
 };
 

@@ -20,6 +20,19 @@ namespace {
 
 constexpr int kRefreshMs = 250;
 
+// Cluster spots are coloured by what they are worth, as contest loggers do:
+// a new multiplier stands out, a dupe fades.
+QColor worthColour(SpotWorth worth)
+{
+    switch (worth) {
+    case SpotWorth::NewMultiplier: return QColor(200, 0, 0);
+    case SpotWorth::NewStation: return QColor(0, 0, 170);
+    case SpotWorth::Dupe: return QColor(150, 150, 150);
+    case SpotWorth::None: return QColor(90, 90, 90);
+    }
+    return {};
+}
+
 QFont vfoFont(bool active)
 {
     QFont f(QStringLiteral("Arial"), 11);
@@ -61,7 +74,7 @@ BandMapView::BandMapView(BandMapWindow& model, QWidget* parent)
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setHeaderHidden(true);
-    list_->setColumnCount(4);
+    list_->setColumnCount(6);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->header()->setStretchLastSection(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,16 +106,36 @@ void BandMapView::render()
     std::vector<std::string> rows;
     for (const auto& e : model_.entries())
         rows.push_back(e.text);
+    const std::size_t entryRows = rows.size();
+    std::vector<SpotWorth> worths;
+    for (const auto& spot : model_.spotRows()) {
+        rows.push_back(BandMapWindow::spotText(spot));
+        worths.push_back(spot.worth);
+    }
     if (rows == shown_)
         return;
     const int selected = list_->currentIndex().row();
     list_->clear();
-    for (const auto& row : rows) {
-        auto* item = new QTreeWidgetItem(fromCp932(row).split('\t'));
-        item->setData(0, Qt::UserRole, fromCp932(row));
-        list_->addTopLevelItem(item);
+    QList<QTreeWidgetItem*> items;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString text = i < entryRows ? fromCp932(rows[i]) : QString::fromStdString(rows[i]);
+        auto* item = new QTreeWidgetItem(text.split('\t'));
+        item->setData(0, Qt::UserRole, text);
+        if (i >= entryRows) {
+            const SpotWorth worth = worths[i - entryRows];
+            for (int c = 0; c < item->columnCount(); ++c)
+                item->setForeground(c, worthColour(worth));
+            if (worth == SpotWorth::NewMultiplier) {
+                QFont bold = item->font(1);
+                bold.setBold(true);
+                item->setFont(1, bold);
+                item->setFont(4, bold);
+            }
+        }
+        items.append(item);
     }
-    for (int c = 0; c < 3; ++c)
+    list_->addTopLevelItems(items);
+    for (int c = 0; c < 5; ++c)
         list_->resizeColumnToContents(c);
     if (selected >= 0 && selected < list_->topLevelItemCount())
         list_->setCurrentItem(list_->topLevelItem(selected));
@@ -161,6 +194,30 @@ QMenu* BandMapView::buildContextMenu()
         model_.chooseBaud(bauds[static_cast<std::size_t>(i)]);
         render();
     });
+
+    // Which cluster spots the list shows.
+    QMenu* spots = menu->addMenu(QStringLiteral("クラスタ"));
+    const SpotFilter filter = model_.spotFilter();
+    const struct {
+        const char* text;
+        bool SpotFilter::*flag;
+    } flags[] = {
+        {"運用中のバンドのみ", &SpotFilter::bandOnly},
+        {"運用中のモードのみ", &SpotFilter::modeOnly},
+        {"デュープを隠す", &SpotFilter::hideDupes},
+    };
+    for (const auto& f : flags) {
+        QAction* a = spots->addAction(QString::fromUtf8(f.text));
+        a->setCheckable(true);
+        a->setChecked(filter.*(f.flag));
+        const auto flag = f.flag;
+        QObject::connect(a, &QAction::triggered, menu, [this, flag](bool on) {
+            SpotFilter changed = model_.spotFilter();
+            changed.*flag = on;
+            model_.setSpotFilter(changed);
+            render();
+        });
+    }
     return menu;
 }
 

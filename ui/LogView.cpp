@@ -157,9 +157,13 @@ void LogView::openFindDialog()
     layout->addWidget(text);
     layout->addWidget(next);
     layout->addWidget(cancel);
-    connect(next, &QPushButton::clicked, this, [this, text] {
+    connect(next, &QPushButton::clicked, this, [this, dialog, text] {
         if (auto row = findNext(doc_, toUtf8(text->text()), findNext_))
             showRow(*row);
+        // The next Enter searches again: the keyboard stays in the search box,
+        // never on the list, where Enter would open the edit dialog.
+        dialog->activateWindow();
+        text->setFocus(Qt::OtherFocusReason);
     });
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
     dialog->show();

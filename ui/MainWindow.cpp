@@ -1,12 +1,14 @@
 #include "MainWindow.h"
 
 #include "AssistantWindowSet.h"
+#include "ContestSummaryPicture.h"
 #include "KeyerSetup.h"
 #include "LogView.h"
 #include "NetworkParts.h"
 #include "SettingsSheetView.h"
 #include "Utf.h"
 #include "platform/Host.h"
+#include "app/ContestSummary.h"
 #include "app/MainFrame.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
@@ -230,6 +232,7 @@ void MainWindow::buildFileMenu()
             runExportEntry(*doc_, *format);
             updateTitle();
         });
+    addItem(file, this, ContestSummary::kMenuText, [this] { saveContestSummary(); });
     file->addSeparator();
     recentMenu_ = file->addMenu(u("最近使ったファイル"));
     rebuildRecentMenu();
@@ -270,7 +273,10 @@ void MainWindow::buildViewMenu()
     QMenu* view = menuBar()->addMenu(u("表示(&V)"));
     for (const auto& info : kAssistantWindows) {
         QAction* a = view->addAction(u(info.title));
-        a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + info.number)));
+        // Ctrl+0 to Ctrl+9 are taken: the rate window has Ctrl+R.
+        a->setShortcut(info.number == kWindowRate
+                           ? QKeySequence(Qt::CTRL | Qt::Key_R)
+                           : QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + info.number)));
         a->setCheckable(true);
         int n = info.number;
         connect(a, &QAction::triggered, this, [this, n] { frame_->toggleWindow(n); });
@@ -327,6 +333,26 @@ void MainWindow::buildMemoryBar()
         memoryButtons_[static_cast<std::size_t>(i)] = button;
         connect(button, &QPushButton::clicked, this, [this, i] { frame_->memoryButton(i + 1); });
     }
+}
+
+void MainWindow::saveContestSummary()
+{
+    if (doc_->empty()) {
+        host_.messageBox("データがありません。", Buttons::Ok, Icon::Information);
+        return;
+    }
+    FileDialogRequest request;
+    request.title = "コンテストの概要を画像で保存";
+    request.filter = "PNG画像 (*.png)|*.png||";
+    request.defaultExtension = "png";
+    request.defaultName = pictureNameBeside(doc_->fileName(), "_summary");
+    const auto path = host_.saveFileDialog(request);
+    if (!path)
+        return;
+    // Waiting refreshes (the score after the last change) first.
+    drainMessages();
+    if (!renderContestSummary(gatherContestSummary(*frame_)).save(fromUtf8(*path), "PNG"))
+        host_.messageBox("ファイル " + *path + " を保存できませんでした。", Buttons::Ok, Icon::Error);
 }
 
 void MainWindow::deleteDuplicateRecords()

@@ -89,6 +89,9 @@ private:
     void noteDocumentName();
     void selectLastRow();
     void deleteDuplicateRecords();
+    // File, "コンテストの概要を画像で保存": asks for a PNG file and writes the
+    // summary picture there.
+    void saveContestSummary();
     void finishClosing();
 
     Host& host_;

@@ -1,7 +1,8 @@
 #pragma once
 // The running program's network: the client session behind window 9, the
-// built-in server, and the network menu that connects, disconnects, uploads
-// and downloads through the main frame.
+// built-in server, the DX cluster link that feeds the band map, and the
+// network menu that connects, disconnects, uploads and downloads through the
+// main frame.
 #include "platform/AppPaths.h"
 
 #include <memory>
@@ -11,9 +12,11 @@ class QWidget;
 
 namespace hanto {
 class CMainFrame;
+class ClusterFeed;
 class Host;
 class Settings;
 namespace net {
+class ClusterClient;
 class NetworkClient;
 class RelayServer;
 }
@@ -31,6 +34,7 @@ public:
 
     net::NetworkClient& client() { return *client_; }
     net::RelayServer& server() { return *server_; }
+    net::ClusterClient& cluster() { return *cluster_; }
     void showIn(NetworkView* view);
     void buildMenu(QMenuBar* bar, QWidget* owner);
 
@@ -38,6 +42,8 @@ private:
     CMainFrame& frame_;
     std::unique_ptr<net::RelayServer> server_;
     std::unique_ptr<net::NetworkClient> client_;
+    std::unique_ptr<net::ClusterClient> cluster_;
+    std::unique_ptr<ClusterFeed> feed_;
 };
 
 } // namespace hanto::ui

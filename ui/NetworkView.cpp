@@ -2,6 +2,7 @@
 
 #include "KeyTranslation.h"
 #include "Utf.h"
+#include "net/ClusterClient.h"
 #include "net/NetworkClient.h"
 
 #include <QCloseEvent>
@@ -9,7 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -17,10 +22,17 @@ namespace hanto::ui {
 
 NetworkView::NetworkView(QWidget* parent)
     : AssistantWindowWidget(parent), members_(new QListWidget(this)), pane_(new QPlainTextEdit(this)),
-      chat_(new QLineEdit(this)), status_(new QLabel(this))
+      chat_(new QLineEdit(this)), status_(new QLabel(this)), tabs_(new QTabWidget(this)),
+      clusterPane_(new QPlainTextEdit(this)), clusterCommand_(new QLineEdit(this)),
+      clusterButton_(new QPushButton(this)), clusterStatus_(new QLabel(this))
 {
     setWindowTitle(QString::fromUtf8("9) ネットワーク"));
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(tabs_);
+    auto* stations = new QWidget(tabs_);
+    tabs_->addTab(stations, QString::fromUtf8("ネットワーク"));
+    auto* layout = new QVBoxLayout(stations);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     members_->setFixedHeight(80);
@@ -39,7 +51,77 @@ NetworkView::NetworkView(QWidget* parent)
     chat_->installEventFilter(this);
     members_->installEventFilter(this);
     pane_->installEventFilter(this);
+
+    auto* cluster = new QWidget(tabs_);
+    tabs_->addTab(cluster, QString::fromUtf8("クラスタ"));
+    auto* clusterLayout = new QVBoxLayout(cluster);
+    clusterLayout->setContentsMargins(2, 2, 2, 2);
+    clusterLayout->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    clusterStatus_->setText(QString::fromUtf8("クラスタに接続していません。"));
+    top->addWidget(clusterStatus_, 1);
+    clusterButton_->setText(QString::fromUtf8("接続"));
+    top->addWidget(clusterButton_);
+    clusterLayout->addLayout(top);
+    clusterPane_->setReadOnly(true);
+    clusterPane_->setMaximumBlockCount(static_cast<int>(net::ClusterClient::kPaneLines));
+    clusterPane_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed(QStringLiteral("Monospace"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    clusterPane_->setFont(fixed);
+    clusterLayout->addWidget(clusterPane_, 1);
+    clusterCommand_->setPlaceholderText(QString::fromUtf8("コマンド (SH/DX, DX 7012.0 JA2XYZ 599)"));
+    clusterLayout->addWidget(clusterCommand_);
+    connect(clusterCommand_, &QLineEdit::returnPressed, this, &NetworkView::sendClusterCommand);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] { clusterPane_->horizontalScrollBar()->setValue(0); });
+    });
+    connect(clusterButton_, &QPushButton::clicked, this, [this] {
+        if (!cluster_)
+            return;
+        if (cluster_->active())
+            cluster_->disconnect();
+        else
+            cluster_->connect();
+        renderCluster();
+    });
     resize(360, 300);
+}
+
+void NetworkView::attachCluster(net::ClusterClient* cluster)
+{
+    cluster_ = cluster;
+    clusterShown_ = 0;
+    clusterPane_->clear();
+    renderCluster();
+}
+
+QString NetworkView::clusterStatusText() const { return clusterStatus_->text(); }
+
+void NetworkView::sendClusterCommand()
+{
+    if (!cluster_ || clusterCommand_->text().trimmed().isEmpty())
+        return;
+    if (cluster_->send(toUtf8(clusterCommand_->text().trimmed())))
+        clusterCommand_->clear();
+    renderCluster();
+}
+
+void NetworkView::renderCluster()
+{
+    if (!cluster_)
+        return;
+    clusterStatus_->setText(fromUtf8(cluster_->status()));
+    clusterButton_->setText(QString::fromUtf8(cluster_->active() ? "切断" : "接続"));
+    const auto& lines = cluster_->pane();
+    const std::uint64_t added = cluster_->paneAdded() - clusterShown_;
+    const std::size_t fresh = static_cast<std::size_t>(std::min<std::uint64_t>(added, lines.size()));
+    for (std::size_t i = lines.size() - fresh; i < lines.size(); ++i)
+        clusterPane_->appendPlainText(QString::fromUtf8(lines[i].data(), static_cast<int>(lines[i].size())));
+    // Lines start at the left edge, however long the last one was.
+    if (fresh > 0)
+        clusterPane_->horizontalScrollBar()->setValue(0);
+    clusterShown_ = cluster_->paneAdded();
 }
 
 void NetworkView::attach(net::NetworkClient* client)
@@ -65,6 +147,7 @@ void NetworkView::scheduleRender()
 
 void NetworkView::render()
 {
+    renderCluster();
     if (!client_)
         return;
     const net::NetworkWindow& w = client_->window();

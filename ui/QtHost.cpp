@@ -129,8 +129,16 @@ void QtHost::showNotice(const std::string& text)
 
 void QtHost::openHelp(const std::string& page)
 {
+    // Asked from a modal dialog, the help window must belong to that dialog:
+    // a window outside it would show the page but take no scrolling or keys
+    // while the dialog is open.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = parentWidget_;
     if (!help_)
-        help_ = new HelpWindow(parentWidget_);
+        help_ = new HelpWindow(owner);
+    else if (help_->parentWidget() != owner)
+        help_->setParent(owner, help_->windowFlags());
     help_->showPage(fromUtf8(page));
     help_->show();
     help_->raise();

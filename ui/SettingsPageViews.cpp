@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -499,11 +500,66 @@ OtherPageView::OtherPageView(OtherPage& model) : model_(model)
     layout->addWidget(tabKey_);
     layout->addWidget(disabled(checkBox(P::kAllowDupeLabel)));
     layout->addWidget(disabled(checkBox(P::kPostContestLabel)));
+
+    auto* clusterGroup = new QGroupBox(u(P::kClusterGroup));
+    auto* form = new QFormLayout(clusterGroup);
+    clusterHosts_ = new QPlainTextEdit;
+    clusterHosts_->setTabChangesFocus(true);
+    clusterHosts_->setFixedHeight(72);
+    clusterHosts_->setPlaceholderText(QStringLiteral("dxc.example.org:7300"));
+    clusterHost_ = new QComboBox;
+    clusterLogin_ = new QLineEdit;
+    clusterLogin_->setPlaceholderText(u("局のコールサイン"));
+    clusterCommand_ = new QLineEdit;
+    clusterAuto_ = checkBox(P::kClusterAutoLabel);
+    clusterSpotOut_ = checkBox(P::kClusterSpotOutLabel);
+    form->addRow(buddyLabel(P::kClusterHostsLabel, clusterHosts_), clusterHosts_);
+    form->addRow(buddyLabel(P::kClusterChosenLabel, clusterHost_), clusterHost_);
+    form->addRow(buddyLabel(P::kClusterLoginLabel, clusterLogin_), clusterLogin_);
+    form->addRow(buddyLabel(P::kClusterCommandLabel, clusterCommand_), clusterCommand_);
+    form->addRow(clusterAuto_);
+    form->addRow(clusterSpotOut_);
+    layout->addWidget(clusterGroup);
     layout->addStretch();
+    connect(clusterHosts_, &QPlainTextEdit::textChanged, this, [this] {
+        model_.clusterHosts = toCp932(clusterHosts_->toPlainText());
+        refreshHostChoices();
+    });
+    fields_ = {{P::kClusterHosts, clusterHosts_}};
 }
 
-void OtherPageView::fill() { tabKey_->setChecked(model_.tabKey); }
+// The chosen-host list follows the hosts typed, keeping the choice where it can.
+void OtherPageView::refreshHostChoices()
+{
+    const int chosen = clusterHost_->currentIndex() >= 0 ? clusterHost_->currentIndex() : model_.clusterHost;
+    clusterHost_->clear();
+    for (const auto& h : model_.hostChoices())
+        clusterHost_->addItem(fromCp932(h));
+    clusterHost_->setCurrentIndex(std::min(chosen, clusterHost_->count() - 1));
+}
 
-void OtherPageView::store() { model_.tabKey = tabKey_->isChecked(); }
+void OtherPageView::fill()
+{
+    tabKey_->setChecked(model_.tabKey);
+    const int chosen = model_.clusterHost;
+    clusterHost_->setCurrentIndex(-1);
+    clusterHosts_->setPlainText(fromCp932(model_.clusterHosts));
+    clusterHost_->setCurrentIndex(std::min(chosen, clusterHost_->count() - 1));
+    clusterLogin_->setText(fromCp932(model_.clusterLogin));
+    clusterCommand_->setText(fromCp932(model_.clusterCommand));
+    clusterAuto_->setChecked(model_.clusterAuto);
+    clusterSpotOut_->setChecked(model_.clusterSpotOut);
+}
+
+void OtherPageView::store()
+{
+    model_.tabKey = tabKey_->isChecked();
+    model_.clusterHosts = toCp932(clusterHosts_->toPlainText());
+    model_.clusterHost = std::max(clusterHost_->currentIndex(), 0);
+    model_.clusterLogin = toCp932(clusterLogin_->text().trimmed());
+    model_.clusterCommand = toCp932(clusterCommand_->text().trimmed());
+    model_.clusterAuto = clusterAuto_->isChecked();
+    model_.clusterSpotOut = clusterSpotOut_->isChecked();
+}
 
 } // namespace hanto::ui

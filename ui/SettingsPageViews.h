@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QTabBar;
 
 namespace hanto {
@@ -146,8 +147,16 @@ public:
     void store() override;
 
 private:
+    void refreshHostChoices();
+
     OtherPage& model_;
     QCheckBox* tabKey_;
+    QPlainTextEdit* clusterHosts_;
+    QComboBox* clusterHost_;
+    QLineEdit* clusterLogin_;
+    QLineEdit* clusterCommand_;
+    QCheckBox* clusterAuto_;
+    QCheckBox* clusterSpotOut_;
 };
 
 } // namespace hanto::ui

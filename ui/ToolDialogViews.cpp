@@ -7,6 +7,7 @@
 #include "document/AnalysisCommand.h"
 #include "document/CabrilloDialog.h"
 #include "document/CheckListDialog.h"
+#include "document/JarlDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace hanto::ui {
 namespace {
@@ -81,7 +84,10 @@ bool runCabrillo(Dialog& d, QWidget* parent)
     f.form->addRow(QString::fromUtf8("CATEGOR&Y:"), category);
     f.form->addRow(QString::fromUtf8("&NAME:"), name);
     f.form->addRow(QString::fromUtf8("&ADDRESS:"), address);
-    for (const char* unused : {"CLAIMED-&SCORE:", "&OPERATORS:", "C&LUB:"}) {
+    auto* score = field(m.claimedScore);
+    score->setObjectName(QStringLiteral("claimedScore"));
+    f.form->addRow(QString::fromUtf8("CLAIMED-&SCORE:"), score);
+    for (const char* unused : {"&OPERATORS:", "C&LUB:"}) {
         auto* e = new QLineEdit;
         e->setEnabled(false);
         f.form->addRow(QString::fromUtf8(unused), e);
@@ -93,6 +99,81 @@ bool runCabrillo(Dialog& d, QWidget* parent)
     m.category = toUtf8(category->currentText());
     m.name = toUtf8(name->text());
     m.address = toUtf8(address->text());
+    m.claimedScore = toUtf8(score->text());
+    return true;
+}
+
+bool runJarl(Dialog& d, QWidget* parent)
+{
+    auto& m = dynamic_cast<JarlDialog&>(d);
+    FormDialog f(parent, JarlDialog::kTitle);
+    f.dialog.setObjectName(QStringLiteral("jarlDialog"));
+    auto line = [](const std::string& text, const char* name) {
+        auto* e = new QLineEdit(fromUtf8(text));
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    auto lines = [](const std::string& text, const char* name, int rows) {
+        auto* e = new QPlainTextEdit(fromUtf8(text));
+        e->setObjectName(QString::fromLatin1(name));
+        e->setTabChangesFocus(true);
+        e->setFixedHeight(e->fontMetrics().lineSpacing() * rows + 12);
+        return e;
+    };
+    // The contest's codes to pick from, any code typed by hand.
+    auto* category = new QComboBox;
+    category->setObjectName(QStringLiteral("category"));
+    category->setEditable(true);
+    for (const std::string& choice : m.categoryChoices)
+        category->addItem(fromUtf8(choice));
+    category->setCurrentText(fromUtf8(m.categoryCode));
+    auto* call = line(m.callsign, "callsign");
+    auto* opCall = line(m.opCallsign, "opCallsign");
+    auto* name = line(m.name, "name");
+    auto* address = lines(m.address, "address", 2);
+    auto* email = line(m.email, "email");
+    auto* power = line(m.power, "power");
+    auto* operators = lines(m.operators, "operators", 2);
+    auto* date = line(m.date, "date");
+    auto* signature = line(m.signature, "signature");
+    auto* oath = lines(m.oath, "oath", 3);
+    auto* score = new QLabel(QString::number(static_cast<qlonglong>(m.totalScore)));
+    score->setObjectName(QStringLiteral("totalScore"));
+    f.form->addRow(QString::fromUtf8("コンテスト:"), new QLabel(fromUtf8(m.contestName)));
+    f.form->addRow(QString::fromUtf8("参加部門コード(&K):"), category);
+    f.form->addRow(QString::fromUtf8("コールサイン(&C):"), call);
+    f.form->addRow(QString::fromUtf8("運用者のコールサイン(&O):"), opCall);
+    f.form->addRow(QString::fromUtf8("総得点:"), score);
+    if (!m.coefficientText.empty())
+        f.form->addRow(QString::fromUtf8("局種係数:"), new QLabel(fromUtf8(m.coefficientText)));
+    f.form->addRow(QString::fromUtf8("氏名(&N):"), name);
+    f.form->addRow(QString::fromUtf8("住所(&A):"), address);
+    f.form->addRow(QString::fromUtf8("電子メール(&E):"), email);
+    f.form->addRow(QString::fromUtf8("空中線電力 W(&P):"), power);
+    f.form->addRow(QString::fromUtf8("運用者リスト(&M):"), operators);
+    f.form->addRow(QString::fromUtf8("日付(&D):"), date);
+    f.form->addRow(QString::fromUtf8("署名(&S):"), signature);
+    f.form->addRow(QString::fromUtf8("宣誓文(&T):"), oath);
+    f.form->addRow(new QLabel(QString::fromUtf8("Ctrl+H: 電子ログの提出についてのヘルプ")));
+    auto* help = new QShortcut(QKeySequence(QStringLiteral("Ctrl+H")), &f.dialog);
+    help->setContext(Qt::WindowShortcut);
+    QObject::connect(help, &QShortcut::activated, &f.dialog, [&m] {
+        if (m.openHelp)
+            m.openHelp();
+    });
+    if (!f.exec())
+        return false;
+    m.categoryCode = toUtf8(category->currentText());
+    m.callsign = toUtf8(call->text());
+    m.opCallsign = toUtf8(opCall->text());
+    m.name = toUtf8(name->text());
+    m.address = toUtf8(address->toPlainText());
+    m.email = toUtf8(email->text());
+    m.power = toUtf8(power->text());
+    m.operators = toUtf8(operators->toPlainText());
+    m.date = toUtf8(date->text());
+    m.signature = toUtf8(signature->text());
+    m.oath = toUtf8(oath->toPlainText());
     return true;
 }
 
@@ -154,6 +235,7 @@ void registerToolDialogs(QtHost& host)
 {
     host.registerDialog("ContestDataDialog", runContestData);
     host.registerDialog("CabrilloDialog", runCabrillo);
+    host.registerDialog("JarlDialog", runJarl);
     host.registerDialog("CheckListSettingsDialog", runCheckListSettings);
     host.registerDialog("AnalysisDialog", runAnalysis);
 }

@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "keyer/Keyer.h"
 #include "document/CHantoDoc.h"
+#include "document/SpotWorth.h"
 #include "net/NetworkLink.h"
 #include "rig/RigLink.h"
 #include "text/Cp932.h"
@@ -29,6 +30,10 @@ CMainFrame::CMainFrame(Host& host, Settings& settings, AppPaths paths)
     console_.setWindowState(&windows_[kWindowConsole]);
     keying_.onMemoryKey = [this](int n) { memoryButton(n); };
     keying_.onChanged = [this] { changed(); };
+    // Cluster spots are judged against the open log and filtered by the console's band and mode.
+    bandMap_.setSpotContext(std::make_unique<LogSpotContext>([this] { return static_cast<const CHantoDoc*>(doc_); },
+                                                             [this] { return console_.band(); },
+                                                             [this] { return console_.mode(); }));
 }
 
 CMainFrame::~CMainFrame()
@@ -43,9 +48,12 @@ void CMainFrame::setDocument(CHantoDoc* doc)
     if (doc_) {
         doc_->removeObserver(docObserver_);
         doc_->setMessageSink(nullptr);
+        doc_->setQsoListener(nullptr);
     }
     doc_ = doc;
     callsignIndex_.invalidate();
+    followLogForRates();
+    score_.setScoring(doc_ ? &doc_->rules : nullptr, doc_ ? &doc_->header : nullptr);
     if (!doc_)
         return;
     doc_->setMessageSink(this);
@@ -53,9 +61,23 @@ void CMainFrame::setDocument(CHantoDoc* doc)
     // edit) may have replaced the worked-callsign table; the frame's own refreshes
     // after a QSO only add to it, which the index notices by itself.
     docObserver_ = doc_->addObserver([this](int) {
-        if (!ownViewUpdate_)
-            callsignIndex_.invalidate();
+        if (ownViewUpdate_)
+            return;
+        // Rebuilt here rather than by the next key typed.
+        callsignIndex_.invalidate();
+        if (doc_)
+            callsignIndex_.sync(doc_->tally.callsigns);
     });
+}
+
+void CMainFrame::attachKeyer(Keyer* keyer)
+{
+    keyer_ = keyer;
+    if (keyer)
+        console_.setCanKey([keyer] { return keyer->canKey(); });
+    else
+        console_.setKeyerPresent(false);
+    keying_.attach(keyer);
 }
 
 void CMainFrame::attachVoice(VoicePlayer* voice) { console_.setVoicePlayer(voice); }
@@ -402,9 +424,10 @@ std::string CMainFrame::idlePrompt() const
 
 void CMainFrame::showSaved()
 {
-    char buf[96];
+    char buf[128];
     std::snprintf(buf, sizeof buf, kSavedFormat, doc_ ? static_cast<int>(doc_->count()) : 0,
-                  doc_ ? doc_->tally.stats.multipliers[kSumSlot] : 0);
+                  doc_ ? doc_->tally.stats.multipliers[kSumSlot] : 0,
+                  static_cast<long long>(doc_ ? doc_->totalScore() : 0));
     status_.pane0 = buf;
 }
 

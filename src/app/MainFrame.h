@@ -19,6 +19,7 @@
 #include "contest/CheckWindows.h"
 #include "contest/MultiplierWindow.h"
 #include "contest/PartialCheck.h"
+#include "contest/RateWindow.h"
 #include "contest/ScoreWindow.h"
 #include "rig/BandMapWindow.h"
 
@@ -60,7 +61,7 @@ public:
     };
     static constexpr int kReconnectCountdown = 20;
     static constexpr int kKeepAliveLimit = 30;
-    static constexpr const char* kSavedFormat = "ファイル保存しました。(%d局%dマルチ)";
+    static constexpr const char* kSavedFormat = "ファイル保存しました。(%d局%dマルチ %lld点)";
     static constexpr const char* kExistingQso = "既存データです";
 
     CMainFrame(Host& host, Settings& settings, AppPaths paths);
@@ -71,12 +72,8 @@ public:
     // ---- the active log and the engines (not owned) ------------------------
     void setDocument(CHantoDoc* doc);
     CHantoDoc* document() const { return doc_; }
-    void attachKeyer(Keyer* keyer)
-    {
-        keyer_ = keyer;
-        console_.setKeyerPresent(keyer != nullptr);
-        keying_.attach(keyer);
-    }
+    Host& host() const { return host_; }
+    void attachKeyer(Keyer* keyer);
     void attachRig(RigLink* rig) { rig_ = rig; }
     void attachNetwork(NetworkLink* client, NetworkServer* server)
     {
@@ -126,7 +123,8 @@ public:
     bool transferEnabled() const;
     // Keys every assistant window (other than the console) shares: Enter and
     // Escape return to the console, Ctrl+digit moves to a window (its own digit
-    // hides it), Ctrl+H opens its help. True when the key was used.
+    // hides it; Ctrl+R is the rate window's), Ctrl+H opens its help. True when
+    // the key was used.
     bool assistantKey(int windowNumber, const KeyEvent& key);
     void openSettingsWindow();
     bool connectEnabled() const;
@@ -142,6 +140,7 @@ public:
     ConsoleWindow& console() { return console_; }
     KeyingBoard& keyingBoard() { return keying_; }
     ScoreWindow& scoreWindow() { return score_; }
+    RateWindow& rateWindow() { return rate_; }
     MultiplierWindow& multiplierWindow() { return multi_; }
     PartialCheckWindow& partialWindow() { return partial_; }
     SuperCheckWindow& superCheckWindow() { return superCheck_; }
@@ -226,6 +225,7 @@ private:
 
     // Network lines.
     void applyNetworkQso(const std::string& line);
+    void commitNetworkQsos();
     void applyNetworkAfterImage(const std::string& line);
     void applyNetworkLock(const std::string& line);
     void applyNetworkDelete(const std::string& line);
@@ -256,6 +256,9 @@ private:
     void rebuildSentNumber();
     void keyPtt(bool on);
     void changed();
+    // The rate window follows the log QSO by QSO, and its figures the clock.
+    void followLogForRates();
+    void refreshRates();
 
     Host& host_;
     Settings& settings_;
@@ -274,6 +277,7 @@ private:
     ConsoleWindow console_;
     KeyingBoard keying_;
     ScoreWindow score_;
+    RateWindow rate_;
     MultiplierWindow multi_;
     PartialCheckWindow partial_;
     SuperCheckWindow superCheck_;
@@ -313,6 +317,7 @@ private:
     bool pttState_ = false;
     std::string editBeforeImage_;
     std::string netBeforeImage_;
+    bool networkCommitPending_ = false;
     std::deque<LogTransfer> transfers_;
 };
 

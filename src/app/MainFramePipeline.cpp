@@ -13,6 +13,7 @@
 #include "keyer/Keyer.h"
 #include "document/CHantoDoc.h"
 #include "log/CQso.h"
+#include "log/RecordCheck.h"
 #include "contest/DupeCheck.h"
 #include "net/NetworkLink.h"
 #include "rig/RigLink.h"
@@ -54,9 +55,16 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
     recheckCallsign();
     bool dupe = false;
     std::unique_ptr<CQso> q = qsoFromConsole(dupe);
-    console_.clearAfterLogging();
     q->time = japanTime(host_.now());
     scoreQso(doc_->rules, doc_->tally, *q, dupe);
+    // Only a record that every station accepts is logged and sent; the
+    // console keeps what was typed.
+    if (const std::string problem = recordProblem(*q); !problem.empty()) {
+        console_.showStatus(problem, ConsoleWindow::kSimple);
+        changed();
+        return 0;
+    }
+    console_.clearAfterLogging();
     if (findExistingQso(doc_->tally, *q)) {
         host_.messageBox(kExistingQso, Buttons::Ok, Icon::Warning);
         changed();
@@ -65,9 +73,11 @@ std::intptr_t CMainFrame::onLogQso(const Message&)
     const std::size_t stationsBefore = doc_->tally.callsigns.size();
     CQso& added = doc_->appendQso(std::move(q));
     noteNewStation(stationsBefore, added);
+    // On disk before anyone sees it.
+    const bool saved = doc_->commit();
     score_.refresh(doc_->tally);
     refreshViews();
-    if (doc_->save())
+    if (saved)
         showSaved();
     refreshMultipliers();
     const std::string line = added.toLine();
@@ -236,6 +246,8 @@ void CMainFrame::contestSettings()
     checkMulti_.clear(doc_->tally);
     refreshMultipliers();
     callsignIndex_.invalidate();
+    // Built now, with the tables, so the first key typed finds it ready.
+    callsignIndex_.sync(doc_->tally.callsigns);
 }
 
 std::intptr_t CMainFrame::onContestReady(const Message& m)
@@ -246,7 +258,8 @@ std::intptr_t CMainFrame::onContestReady(const Message& m)
         return 0;
     }
     const std::string last = readText(settings_, keys::LastLog);
-    const bool asked = last.find('.') != std::string::npos;
+    // A log named on the command line is already open: the last one is not offered.
+    const bool asked = doc_->fileName().empty() && last.find('.') != std::string::npos;
     if (asked && host_.messageBox("直前のログファイルを読み込みます", Buttons::YesNo,
                                   Icon::Question) == Answer::Yes) {
         status_.pane0 = "ファイル読み込み中...";

@@ -14,7 +14,7 @@ namespace {
 constexpr int kCreationOrder[] = {kWindowSuperCheck, kWindowConsole, kWindowCheckMulti,
                                   kWindowCheckCall,  kWindowPartial, kWindowMulti,
                                   kWindowScore,      kWindowBandMap, kWindowNetwork,
-                                  kWindowKeying};
+                                  kWindowKeying,     kWindowRate};
 
 } // namespace
 
@@ -143,6 +143,16 @@ std::intptr_t CMainFrame::onFocusWindow(const Message& m)
         number = *windowNumberOfDialog(static_cast<int>(m.wParam));
     if (number < 0)
         return 0;
+    // The rate window has nothing to type into: its key shows or hides it and
+    // leaves the keyboard where it was, so a glance at the rate costs no typing.
+    if (number == kWindowRate) {
+        const bool show = !windows_[kWindowRate].visible;
+        windows_[kWindowRate].visible = show;
+        if (!show && activeWindow_ == kWindowRate)
+            activeWindow_ = -1;
+        changed();
+        return 0;
+    }
     WindowState& w = windows_[static_cast<std::size_t>(number)];
     w.visible = true;
     activeWindow_ = number;
@@ -211,8 +221,9 @@ bool CMainFrame::assistantKey(int windowNumber, const KeyEvent& key)
     }
     if (!key.ctrl || key.alt)
         return false;
-    if (key.key == Key::Digit) {
-        const int target = key.letter - '0';
+    // Ctrl+R stands for the rate window's number, which has no digit.
+    if (key.key == Key::Digit || (key.is('R') && !key.shift)) {
+        const int target = key.key == Key::Digit ? key.letter - '0' : kWindowRate;
         if (target == windowNumber)
             showWindow(windowNumber, false);
         else
@@ -224,6 +235,33 @@ bool CMainFrame::assistantKey(int windowNumber, const KeyEvent& key)
         return true;
     }
     return false;
+}
+
+// Every QSO that enters, leaves or changes in the log reaches the rate window
+// as it happens; only a newly attached log is read through once.
+void CMainFrame::followLogForRates()
+{
+    rate_.clear();
+    if (!doc_)
+        return;
+    for (const auto& q : doc_->qsos())
+        rate_.added(*q);
+    doc_->setQsoListener([this](CHantoDoc::QsoEvent event, const CQso* q) {
+        switch (event) {
+        case CHantoDoc::QsoEvent::Added: rate_.added(*q); break;
+        case CHantoDoc::QsoEvent::Removed: rate_.removed(*q); break;
+        case CHantoDoc::QsoEvent::Changed: rate_.changed(*q); break;
+        case CHantoDoc::QsoEvent::Cleared: rate_.clear(); break;
+        }
+    });
+    refreshRates();
+}
+
+void CMainFrame::refreshRates()
+{
+    if (doc_)
+        rate_.setUtc(doc_->header.utc);
+    rate_.refresh(RateWindow::logTime(host_.now(), rate_.utc()));
 }
 
 void CMainFrame::openSettingsWindow()

@@ -117,6 +117,7 @@ void ConsoleWindow::refuse(const char* message, ConsoleField focusTo)
 
 void ConsoleWindow::logQso()
 {
+    rememberState();
     frame_.sendMessage(UM_LOG_QSO, 0, 0);
     changed();
 }

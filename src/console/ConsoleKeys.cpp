@@ -73,7 +73,7 @@ bool ConsoleWindow::claimsCtrlKey(const KeyEvent& e) const
         }
     }
     switch (e.letter) {
-    case 'N': case 'H': return true;
+    case 'N': case 'H': case 'R': return true;
     case 'Z': case 'Q': case 'S': return focus_ == ConsoleField::Callsign;
     case 'A': case 'T': case 'E': case 'W': case 'K': return isEntryField(focus_);
     default: return false;
@@ -105,6 +105,7 @@ bool ConsoleWindow::handleCtrlKey(const KeyEvent& e)
     }
     switch (e.letter) {
     case 'N': frame_.postMessage(UM_SPOT_TO_BANDMAP, 0, 0); return true;
+    case 'R': frame_.postMessage(UM_FOCUS_WINDOW, kWindowRate, 0); return true;
     case 'H': frame_.postMessage(UM_HELP, kDialogConsole, 0); return true;
     case 'Z': startCqRepeat(false); return true;
     case 'Q': case 'S': frame_.postMessage(UM_CW_SPEED, 1, e.letter == 'Q' ? 0 : 1); return true;

@@ -104,11 +104,20 @@ void ConsoleWindow::sendMemory(int n, bool fromCommit)
                                          n == 2 && fromCommit);
     if (expanded.focusToNumber)
         setFocus(ConsoleField::ReceivedNumber);
-    if (expanded.typeAhead && !callsign_.text.empty() && !keyerPresent_) {
+    const bool canKey = canKey_();
+    if (canKey)
+        noKeyerNoticeShown_ = false;
+    if (expanded.typeAhead && !callsign_.text.empty() && !canKey) {
+        // Nothing reports the callsign going out letter by letter, so nothing
+        // is waited for: the number field takes the keyboard at once and the
+        // whole message goes to the keyer, which may still find its device.
+        // The expansion left the callsign out for the type-ahead: it leads.
         typeAhead_ = 0;
         remainingText_.clear();
-        pendingText_.clear();
+        pendingText_ = callsign_.text + expanded.text;
+        postSendCw(pendingText_, 0, 0);
         setFocus(ConsoleField::ReceivedNumber);
+        noteNoKeyer();
     } else if (expanded.typeAhead && !callsign_.text.empty()) {
         typeAhead_ = n;
         typeAheadPos_ = 1;
@@ -172,6 +181,17 @@ std::filesystem::path ConsoleWindow::voiceFile(int n) const
     std::string name = text::fromCp932(operator_.text) + "_f" + std::to_string(n) +
                        (runModeCq_ ? "cq" : "sp") + ".wav";
     return wavFolder_ / name;
+}
+
+void ConsoleWindow::noteNoKeyer()
+{
+    if (noKeyerNoticeShown_)
+        return;
+    noKeyerNoticeShown_ = true;
+    Message m;
+    m.id = UM_STATUS_TEXT;
+    m.text = kNoKeyerNotice;
+    frame_.postTextMessage(std::move(m));
 }
 
 void ConsoleWindow::playVoice(int n)

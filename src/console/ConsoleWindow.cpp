@@ -20,7 +20,7 @@ namespace hanto {
 namespace {
 
 constexpr int kModeFm = 2;
-constexpr int kDefaultPower = 2;   // M: the console always starts there
+constexpr int kDefaultPower = 2;   // M: a first start, or a stored value out of range
 
 std::string withoutBlanks(std::string text)
 {
@@ -70,12 +70,14 @@ ConsoleWindow::~ConsoleWindow()
 
 void ConsoleWindow::create()
 {
-    int band = 1, mode = 0, power = 3;
+    int band = 1, mode = 0, power = kDefaultPower;
     std::string def = readText(settings_, keys::ConsoleStartBandMode);
     std::sscanf(def.c_str(), "%d,%d,%d", &band, &mode, &power);
     band_ = isRealBand(band) ? band : 1;
     mode_ = mode >= 0 && mode < kModeCount ? mode : 0;
-    power_ = kDefaultPower;
+    // The power letter comes back as the operator left it (Shift+P), like the
+    // band and the mode.
+    power_ = power >= 0 && power < kPowerCount ? power : kDefaultPower;
     operator_.text = readText(settings_, keys::ConsoleOperator);
     operator_.selStart = operator_.selEnd = operator_.text.size();
     keyMode_ = readInt(settings_, keys::ConsoleKeyMode);
@@ -100,13 +102,27 @@ void ConsoleWindow::close()
     host_.stopTimer(kTitleTimer, this);
     host_.stopTimer(kStatusTimer, this);
     stopRepeat();
+    Settings::Batch batch(settings_);
+    writeState();
+    write(settings_, keys::ConsoleKeyMode, keyMode_);
+    write(settings_, keys::ConsoleMap, mapEnabled_);
+}
+
+// Band, mode and operator are written when they change and with every QSO,
+// not only at a clean exit: a start after a crash finds them as they were.
+void ConsoleWindow::rememberState()
+{
+    if (created_)
+        writeState();
+}
+
+void ConsoleWindow::writeState()
+{
     char def[48];
     std::snprintf(def, sizeof def, "%d,%d,%d", band_, mode_, power_);
     Settings::Batch batch(settings_);
     write(settings_, keys::ConsoleStartBandMode, def);
     write(settings_, keys::ConsoleOperator, operator_.text);
-    write(settings_, keys::ConsoleKeyMode, keyMode_);
-    write(settings_, keys::ConsoleMap, mapEnabled_);
 }
 
 void ConsoleWindow::changed()
@@ -439,6 +455,7 @@ void ConsoleWindow::applyBand(int band)
     band_ = band;
     setModeFlagsForBand();
     showStatus(bandPaneText(), 0);
+    rememberState();
 }
 
 void ConsoleWindow::setBand(int band)
@@ -456,6 +473,7 @@ void ConsoleWindow::applyMode(int mode)
     sentRst_.text = receivedRst_.text = defaultReport(mode_);
     if (leavingCw)
         stopCw();
+    rememberState();
     showStatus(modeText(mode_), 1);
     frame_.postMessage(UM_SETTINGS_CHANGED, 3, 1);
 }
@@ -466,6 +484,7 @@ void ConsoleWindow::setMode(int mode)
         return;
     mode_ = mode;
     sentRst_.text = receivedRst_.text = defaultReport(mode_);
+    rememberState();
     restoreStatus();
 }
 

@@ -48,6 +48,8 @@ struct ConsoleStatusBar {
 class ConsoleWindow : public TimerClient {
 public:
     static constexpr const char* kTitle = "0) コンソール";
+    static constexpr const char* kNoKeyerNotice =
+        "CWを送出できるキーヤーがありません (キーヤーのポートと接続を確認してください)";
     enum TimerId { kTitleTimer = 1, kRepeatTimer = 2, kStatusTimer = 3 };
     static constexpr int kTitlePeriodMs = 200;
     static constexpr int kRepeatPeriodMs = 2500;
@@ -160,7 +162,12 @@ public:
     void setMapEnabled(bool on) { mapEnabled_ = on; changed(); }
     // Without a CW keyer nothing sends the callsign, so nothing reports it sent:
     // the type-ahead is skipped and the focus moves on at once.
-    void setKeyerPresent(bool present) { keyerPresent_ = present; }
+    // Asked on each send whether a keyer can key CW now.
+    void setCanKey(std::function<bool()> canKey) { canKey_ = std::move(canKey); }
+    void setKeyerPresent(bool present)
+    {
+        setCanKey([present] { return present; });
+    }
     void setBandEnabled(const std::array<bool, kBandCount>& enabled) { bandEnabled_ = enabled; }
     void setOperators(std::vector<OperatorInfo> operators);
     void setNumberValid(bool valid) { numberValid_ = valid; }
@@ -230,8 +237,11 @@ private:
     void setModeFlagsForBand();
     void stopCw();
     void stopRepeat();
+    void rememberState();
+    void writeState();
     void postSendCw(std::string text, std::intptr_t wParam, std::intptr_t lParam);
     void playVoice(int n);
+    void noteNoKeyer();
     MemoryFields memoryFields() const;
     std::string bandPaneText() const;
     std::string sentNumberPaneText(bool withPower) const;
@@ -260,7 +270,8 @@ private:
     int txNumber_ = 1;
     int keyMode_ = 0;
     bool mapEnabled_ = true;
-    bool keyerPresent_ = false;
+    std::function<bool()> canKey_ = [] { return false; };
+    bool noKeyerNoticeShown_ = false;   // the status bar said so once
     std::string myCallsign_, sentNumber_, contestName_;
     ContestRules rules_;
     bool callsignValid_ = false;

@@ -112,16 +112,28 @@ std::vector<ContestChoice> listContestDefinitions(const AppPaths& paths)
     return choices;
 }
 
-void forEachDefinitionEntry(std::string_view text, const DefinitionEntryVisitor& visit)
+void forEachDefinitionEntryWithWords(std::string_view text, const DefinitionWordsVisitor& visit)
 {
     forEachLine(text, [&](std::string_view line) {
         auto words = text::splitWords(line);
         if (words.empty())
             return true;
         std::string_view value = words.size() > 1 ? std::string_view(words[1]) : std::string_view();
-        visit(words[0], value.substr(0, value.find(';')));
+        const bool commented = value.find(';') != std::string_view::npos;
+        std::vector<std::string> more;
+        if (!commented && words.size() > 2)
+            more.assign(words.begin() + 2, words.end());
+        visit(words[0], value.substr(0, value.find(';')), more);
         return true;
     });
+}
+
+void forEachDefinitionEntry(std::string_view text, const DefinitionEntryVisitor& visit)
+{
+    forEachDefinitionEntryWithWords(
+        text, [&visit](std::string_view key, std::string_view value, const std::vector<std::string>&) {
+            visit(key, value);
+        });
 }
 
 bool definitionKeyIs(std::string_view key, std::string_view name) { return equalsNoCase(key, name); }

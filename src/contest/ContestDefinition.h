@@ -43,6 +43,11 @@ void applyContestDefinitionText(std::string_view text, const AppPaths& paths,
 // before its first ";"), in file order; lines without words are skipped.
 using DefinitionEntryVisitor = std::function<void(std::string_view key, std::string_view value)>;
 void forEachDefinitionEntry(std::string_view text, const DefinitionEntryVisitor& visit);
+// The same, with the words of the line after the value (a quoted description:
+// `category CAM "電信 全バンド 100W"`); a value cut at ";" has none.
+using DefinitionWordsVisitor = std::function<void(std::string_view key, std::string_view value,
+                                                  const std::vector<std::string>& more)>;
+void forEachDefinitionEntryWithWords(std::string_view text, const DefinitionWordsVisitor& visit);
 // Keys are compared without regard to letter case.
 bool definitionKeyIs(std::string_view key, std::string_view name);
 

@@ -67,6 +67,21 @@ std::optional<int> nonNegativeInteger(std::string_view text)
     return value;
 }
 
+// "1", "yes", "on" (any case) turn a rule on; anything else turns it off.
+bool isYes(std::string_view value)
+{
+    return value == "1" || definitionKeyIs(value, "yes") || definitionKeyIs(value, "on");
+}
+
+// Cabrillo is ASCII: a name with anything else is no Cabrillo name.
+bool isPrintableAscii(std::string_view text)
+{
+    for (unsigned char c : text)
+        if (c <= 0x20 || c >= 0x7F)
+            return false;
+    return true;
+}
+
 } // namespace
 
 ContestRules::ContestRules()
@@ -82,9 +97,10 @@ ContestRules ContestRules::fromDefinitionText(std::string_view text, const AppPa
 {
     ContestRules rules;
     applyContestDefinitionText(text, paths, rules.definition_);
-    forEachDefinitionEntry(text, [&rules](std::string_view key, std::string_view value) {
-        rules.applyEntry(key, value);
-    });
+    forEachDefinitionEntryWithWords(
+        text, [&rules](std::string_view key, std::string_view value, const std::vector<std::string>& more) {
+            rules.applyEntry(key, value, more);
+        });
     return rules;
 }
 
@@ -107,7 +123,8 @@ ContestRules ContestRules::forChosenFile(std::string_view cfgFile, const AppPath
     return rules ? std::move(*rules) : ContestRules();
 }
 
-void ContestRules::applyEntry(std::string_view key, std::string_view value)
+void ContestRules::applyEntry(std::string_view key, std::string_view value,
+                              const std::vector<std::string>& more)
 {
     if (definitionKeyIs(key, "points")) {
         if (auto points = nonNegativeInteger(value))
@@ -124,6 +141,15 @@ void ContestRules::applyEntry(std::string_view key, std::string_view value)
         });
     } else if (definitionKeyIs(key, "modes")) {
         applyModes(value);
+    } else if (definitionKeyIs(key, "fdcoeff")) {
+        summaryCoefficient_ = isYes(value);
+    } else if (definitionKeyIs(key, "category")) {
+        if (!value.empty())
+            categories_.push_back({std::string(value), more.empty() ? std::string() : more.front()});
+    } else if (definitionKeyIs(key, "cabrillo")) {
+        cabrilloContest_ = isPrintableAscii(value) ? std::string(value) : std::string();
+    } else if (definitionKeyIs(key, "zone")) {
+        utcByDefault_ = definitionKeyIs(value, "UTC");
     }
 }
 

@@ -13,6 +13,12 @@
 //   bands 3.5,7,14            bands that count by default (the first value of
 //                             their category rows)
 //   modes 28-10G=CW,SSB,FM    modes offered on those bands (one band or a range)
+//   fdcoeff 1                 the JARL summary sheet carries the station
+//                             coefficient (FDCOEFF), as Field Day's does
+//   category CAM "電信 100W"  an entry category code the summary dialog offers,
+//                             with what it means (one line each, in order)
+//   cabrillo JA-ALLJA-CW      the ASCII contest name of a Cabrillo header
+//   zone UTC                  a new log keeps UTC times (JST when absent)
 #include "contest/ContestDefinition.h"
 #include "log/QsoCodes.h"
 #include "platform/AppPaths.h"
@@ -23,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hanto {
 
@@ -35,6 +42,12 @@ enum class TotalScoreRule {
 };
 
 using ModeSet = std::array<bool, kModeCount>;
+
+// An entry category of the contest (CP932, as the definition holds it).
+struct CategoryChoice {
+    std::string code;
+    std::string description;
+};
 
 // The parts of a score, summed over the bands that count.
 struct ScoreParts {
@@ -79,6 +92,14 @@ public:
     bool countsByDefault(int band) const { return isRealBand(band) && defaultBands_[band]; }
 
     int pointsPerQso() const { return pointsPerQso_; }
+    // Whether the JARL summary sheet names the station coefficient (FDCOEFF).
+    bool summaryHasStationCoefficient() const { return summaryCoefficient_; }
+    // The contest's entry categories, in definition order; none when it lists none.
+    const std::vector<CategoryChoice>& categories() const { return categories_; }
+    // The Cabrillo CONTEST name; empty when the definition gives none.
+    const std::string& cabrilloContest() const { return cabrilloContest_; }
+    // Whether a new log of this contest keeps its times in UTC.
+    bool utcByDefault() const { return utcByDefault_; }
     TotalScoreRule totalScoreRule() const { return totalScoreRule_; }
     // Points and multipliers of the enabled bands.
     ScoreParts scoreParts(const Tally& tally) const;
@@ -87,7 +108,7 @@ public:
     std::int64_t totalScore(const Tally& tally, int stationCoefficient) const;
 
 private:
-    void applyEntry(std::string_view key, std::string_view value);
+    void applyEntry(std::string_view key, std::string_view value, const std::vector<std::string>& more);
     void applyModes(std::string_view value);
 
     std::filesystem::path definitionFile_;
@@ -95,6 +116,10 @@ private:
     std::array<ModeSet, kBandCount> modes_{};
     std::array<bool, kBandCount> defaultBands_{};
     int pointsPerQso_ = 1;
+    bool summaryCoefficient_ = false;
+    bool utcByDefault_ = false;
+    std::vector<CategoryChoice> categories_;
+    std::string cabrilloContest_;
     TotalScoreRule totalScoreRule_ = TotalScoreRule::PointsTimesMultipliers;
 };
 

@@ -1,6 +1,8 @@
 #include "contest/ScoreWindow.h"
 
+#include "contest/ContestRules.h"
 #include "contest/Tally.h"
+#include "log/LogHeader.h"
 
 #include <cstdio>
 
@@ -13,6 +15,17 @@ std::string cwPercentText(int cw, int qsos)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.0lf", static_cast<double>(cw) * 100.0 / qsos);
     return buf;
+}
+
+std::string totalScoreRow(std::int64_t total)
+{
+    return std::string(ScoreWindow::kTotalLabel) + "\t" + std::to_string(total);
+}
+
+void ScoreWindow::setScoring(const ContestRules* rules, const LogHeader* header)
+{
+    rules_ = rules;
+    header_ = header;
 }
 
 void ScoreWindow::refresh(const Tally& tally)
@@ -30,6 +43,9 @@ void ScoreWindow::refresh(const Tally& tally)
         if (tally.bandEnabled[b])
             addRow(b);
     addRow(kSumSlot);
+    // The sum row counts every band; the total counts only the bands that score.
+    if (rules_ && header_)
+        rows.push_back(totalScoreRow(rules_->totalScore(tally, header_->coefficient)));
 }
 
 } // namespace hanto

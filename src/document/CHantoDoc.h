@@ -5,6 +5,7 @@
 #include "contest/ContestRules.h"
 #include "contest/Tally.h"
 #include "formats/CabrilloHeader.h"
+#include "formats/JarlLogWriter.h"
 #include "formats/LogReaders.h"
 #include "log/CQso.h"
 #include "log/LoadMode.h"
@@ -21,6 +22,7 @@
 namespace hanto {
 
 class Host;
+class LogStore;
 class MessageSink;
 class Settings;
 struct FileFormat;
@@ -69,16 +71,40 @@ public:
     const CQso& qso(std::size_t index) const { return *qsos_[index]; }
     const QsoList& qsos() const { return qsos_; }
     // Reordering the list in place (sorts) keeps the tally valid: it does not
-    // depend on list order.
-    QsoList& qsoListForReorder() { return qsos_; }
+    // depend on list order. The next commit writes the whole file.
+    QsoList& qsoListForReorder()
+    {
+        rewrite_ = true;
+        return qsos_;
+    }
 
     // Every QSO put into the list is counted in right after; every QSO that
     // leaves it or changes in place is counted out before.
-    void countIn(CQso& qso) { tally.countIn(qso); }
-    void countOut(CQso& qso) { tally.countOut(qso); }
+    void countIn(CQso& qso)
+    {
+        tally.countIn(qso);
+        tellListener(QsoEvent::Added, &qso);
+    }
+    void countOut(CQso& qso)
+    {
+        tally.countOut(qso);
+        tellListener(QsoEvent::Removed, &qso);
+    }
     // A QSO changed in place: taken out before, put back after with the token.
     std::uint64_t takeOut(CQso& qso) { return tally.takeOut(qso); }
-    void putBack(CQso& qso, std::uint64_t token) { tally.putBack(qso, token); }
+    void putBack(CQso& qso, std::uint64_t token)
+    {
+        tally.putBack(qso, token);
+        tellListener(QsoEvent::Changed, &qso);
+    }
+
+    // Hears of each QSO the list gains, loses or changes in place, and of the
+    // list being emptied (the QSO is null then), right after the tally counted
+    // it: for running figures kept beside the tally, such as the rate window.
+    // A removed QSO's record is about to go; it is only a key by then.
+    enum class QsoEvent { Added, Removed, Changed, Cleared };
+    using QsoListener = std::function<void(QsoEvent, const CQso*)>;
+    void setQsoListener(QsoListener listener) { qsoListener_ = std::move(listener); }
 
     CQso& appendQso(std::unique_ptr<CQso> qso);
     // Inserts so that the new QSO becomes row `index` (0 = first).
@@ -89,6 +115,21 @@ public:
     void deleteQso(std::size_t index);
     // Counts the QSO out, applies `change`, counts it in again.
     void changeQso(std::size_t index, const std::function<void(CQso&)>& change);
+    // A QSO of the list whose fields were changed directly; the next commit
+    // writes it.
+    void noteChanged(const CQso& qso);
+    // The header values changed; the next commit writes the header.
+    void noteHeaderChanged();
+
+    // Puts every change made since the last commit into the log file, before
+    // the operator or the network sees it: a new QSO is appended, a changed
+    // one written over its old place, anything that moved records (a delete,
+    // an insert, a sort) writes the whole file. The backup keeps the log as it
+    // was before the change. An untitled log is named in the bak folder first,
+    // as Save does. False, with the operator told, when the disk refused; the
+    // log stays modified and the next commit tries again. The record
+    // operations above only mark what changed; the commands commit.
+    bool commit();
     // The QSO edit dialog; false when nothing changed (locked QSO or cancel).
     bool editQso(std::size_t index);
 
@@ -130,6 +171,9 @@ public:
 
     // Adds a QSO read from a file: in merge mode only when the log does not
     // already hold an equal QSO (QSOs added earlier in the same merge count).
+    // A QSO from a file without points and multipliers gets them as the
+    // console would have given them: the multiplier from its received number,
+    // new on its band or not, a dupe worth nothing.
     void addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode);
     // Runs a text reader into the log; the header values it found replace the
     // log's own only when the file is opened. Returns the number of records the
@@ -144,9 +188,20 @@ public:
     // failure the message tells the operator and false is returned.
     bool writeLogFile(const std::string& path, const FileFormat& format);
 
+    // The contest's total score: the rules' formula over the bands that score,
+    // with the log header's station coefficient.
+    std::int64_t totalScore() const { return rules.totalScore(tally, header.coefficient); }
+
     // ---- document state ----------------------------------------------------
     bool isModified() const { return modified_; }
-    void setModified(bool modified = true) { modified_ = modified; }
+    // Marking the log modified from outside says nothing of what changed: the
+    // next commit writes the whole file.
+    void setModified(bool modified = true)
+    {
+        modified_ = modified;
+        if (modified)
+            rewrite_ = true;
+    }
     const std::string& fileName() const { return fileName_; }
     // The name is kept absolute: it is stored as the last log and in the recent
     // list, and the program may be started from another folder next time.
@@ -180,6 +235,8 @@ public:
     OutputSettings output;
     // Values of the last Cabrillo dialog, used by the Cabrillo export.
     CabrilloHeader cabrillo;
+    // Values of the JARL summary sheet (UTF-8), used by the JARL export.
+    JarlSummary jarl;
 
 private:
     class MergeIndex;
@@ -189,6 +246,18 @@ private:
     bool refuseUnreadable(const std::string& path, int detected);
     bool writeBytes(const std::string& path, std::string_view bytes, bool durable);
     void showNoData();
+    void tellListener(QsoEvent event, const CQso* qso)
+    {
+        if (qsoListener_)
+            qsoListener_(event, qso);
+    }
+    bool commitChanges();
+    bool commitWhole(const std::string& target);
+    bool commitText(const std::string& target, const FileFormat& layout, std::string& binary);
+    void tellWriteFailed(const std::string& path, const std::string& error);
+    std::vector<std::size_t> placesOf(const std::vector<const CQso*>& wanted) const;
+    void forgetChanges();
+    void keepInStep(const std::string& path, const FileFormat* format, std::size_t wholeBytes);
 
     Host& host_;
     Settings& settings_;
@@ -200,6 +269,23 @@ private:
     std::vector<std::pair<int, ViewObserver>> observers_;
     int nextObserverId_ = 1;
     std::unique_ptr<MergeIndex> mergeIndex_;
+    QsoListener qsoListener_;
+    // Set while a file whose records carry no multiplier (Cabrillo, ADIF) is
+    // read: each QSO is scored by the contest's rules as it comes in.
+    bool scoreLoaded_ = false;
+    std::size_t tornBytes_ = 0;
+    bool checkEntries_ = false;   // records read now must pass the record check
+    std::size_t refused_ = 0;
+
+    // The log file as the last commit left it.
+    std::unique_ptr<LogStore> store_;
+    std::size_t stored_ = 0;         // QSOs at the head of the list that are in the file
+    bool rewrite_ = true;            // the file must be written whole
+    bool headerChanged_ = false;
+    std::vector<const CQso*> changed_;   // QSOs in the file changed in place
+    // A log kept in a text layout: its last committed state in the binary
+    // layout, for the backup.
+    std::string committedBinary_;
 };
 
 } // namespace hanto

@@ -33,14 +33,20 @@ struct CabrilloDialog : Dialog {
     std::string category;   // "CATEGOR&Y:" drop-down, the choices above
     std::string name;       // "&NAME:"
     std::string address;    // "&ADDRESS:"
-    // "CLAIMED-&SCORE:", "&OPERATORS:" and "C&LUB:" are shown disabled; nothing
-    // collects or writes them.
+    std::string claimedScore;   // "CLAIMED-&SCORE:", the log's total score to start with
+    // "&OPERATORS:" and "C&LUB:" are shown disabled; nothing collects or writes them.
 
     const char* dialogName() const override { return "CabrilloDialog"; }
 };
 
-// Runs the dialog preset with the log's contest name and station callsign;
-// on OK stores the five values in the document. False on cancel.
+// The CONTEST: a Cabrillo file starts with: the log's contest name when it is
+// ASCII (a Cabrillo file opened), else the name the contest's definition gives
+// ("cabrillo" line), else nothing. Cabrillo is ASCII, a Japanese name is none.
+std::string defaultCabrilloContest(const CHantoDoc& doc);
+
+// Runs the dialog preset with the last values given for this log, else the
+// default contest, the station callsign and the total score; on OK stores the
+// values in the document. False on cancel.
 bool runCabrilloDialog(CHantoDoc& doc);
 
 } // namespace hanto

@@ -3,6 +3,7 @@
 #include "io/FileIo.h"
 #include "log/BinaryLog.h"
 #include "document/CHantoDoc.h"
+#include "text/AsciiCase.h"
 #include "text/Cp932.h"
 
 namespace hanto {
@@ -19,9 +20,10 @@ bool editContestData(CHantoDoc& doc)
         return false;
     doc.header.utc = d.utc;
     doc.header.coefficient = static_cast<int>(d.coefficient);
-    doc.header.stationCallsign = text::toCp932(d.callsign);
+    doc.header.stationCallsign = text::upperAscii(text::toCp932(d.callsign));
     doc.header.contestName = text::toCp932(d.contestName);
-    doc.setModified();
+    doc.noteHeaderChanged();
+    doc.commit();
     return true;
 }
 
@@ -52,8 +54,9 @@ bool importContestData(CHantoDoc& doc)
                               Icon::Warning);
         return false;
     }
-    // The imported values live only in the header until the log is saved.
-    doc.setModified();
+    // The imported values go to the log's header on disk at once.
+    doc.noteHeaderChanged();
+    doc.commit();
     return true;
 }
 

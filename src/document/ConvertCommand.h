@@ -1,8 +1,10 @@
 #pragma once
-// hanto-convert IN OUT [--kind N] [--contest X] [--callsign X] [--category X]
-// [--name X] [--address X]: reads IN through the same detection and readers as
-// Open and writes OUT in an export kind, for preparing a submission from a
-// terminal.
+// hanto-convert IN OUT [--kind N|NAME] [--definition FILE] [--contest X]
+// [--callsign X] [--category X] [--name X] [--address X] and the other JARL
+// summary values: reads IN through the same detection and readers as Open and
+// writes OUT in an export kind, for preparing a submission from a terminal.
+// hanto-convert IN OUTDIR --analysis writes the eight analysis files of IN into
+// the folder OUTDIR instead (made when missing), for a script after the contest.
 #include <ostream>
 #include <string>
 #include <vector>

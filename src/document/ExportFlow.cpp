@@ -2,8 +2,10 @@
 
 #include "platform/Host.h"
 #include "document/CabrilloDialog.h"
+#include "document/JarlDialog.h"
 #include "io/FileIo.h"
 #include "document/CHantoDoc.h"
+#include "document/JarlSubmission.h"
 
 #include <filesystem>
 
@@ -18,6 +20,11 @@ std::string exportBytes(const CHantoDoc& doc, const FileFormat& format)
     if (!format.write)
         return {};
     ExportInput input{doc.qsos(), doc.header, doc.cabrillo, HANTO_VERSION, doc.host().now()};
+    JarlSummary jarl;
+    if (format.asksJarlSummary) {
+        jarl = jarlSummaryToWrite(doc);
+        input.jarl = &jarl;
+    }
     return format.write(input);
 }
 
@@ -45,10 +52,18 @@ bool runExport(CHantoDoc& doc, const FileFormat& format, ExportTarget target)
     if (!format.write)
         return false;
     if (doc.empty()) {
-        doc.host().messageBox("データがありません。");
-        return false;
+        // A summary sheet with an empty log sheet is a real submission (a
+        // station that made no QSO still reports), but rarely meant.
+        if (!format.asksJarlSummary) {
+            doc.host().messageBox("データがありません。");
+            return false;
+        }
+        if (doc.host().messageBox(kEmptyJarlLogQuestion, Buttons::YesNo, Icon::Question) != Answer::Yes)
+            return false;
     }
     if (format.asksCabrilloHeader && !runCabrilloDialog(doc))
+        return false;
+    if (format.asksJarlSummary && !runJarlDialog(doc))
         return false;
     const std::string extension = format.extension();
     FileDialogRequest request;

@@ -29,9 +29,13 @@ bool writeExportFile(CHantoDoc& doc, const FileFormat& format, const std::string
 // same flow, and there the written file becomes the log's file.
 enum class ExportTarget { CopyOnly, BecomesTheLog };
 
-// The export command: an empty log answers "データがありません。"; Cabrillo
-// runs its dialog first; then the save dialog and the file. True when a file
-// was written.
+inline constexpr const char* kEmptyJarlLogQuestion =
+    "ログにQSOがありません。サマリーシートと空のログシートを書き出しますか?";
+
+// The export command: an empty log answers "データがありません。" (the JARL
+// electronic log asks whether to write an empty log sheet); Cabrillo and the
+// JARL log run their dialogs first; then the save dialog and the file. True
+// when a file was written.
 bool runExport(CHantoDoc& doc, const FileFormat& format,
                ExportTarget target = ExportTarget::CopyOnly);
 // The same by export kind number; false for a number no export has.

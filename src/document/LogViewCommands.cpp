@@ -2,6 +2,7 @@
 
 #include "platform/Host.h"
 #include "document/CHantoDoc.h"
+#include "text/AsciiCase.h"
 #include "text/Cp932.h"
 
 #include <algorithm>
@@ -43,14 +44,17 @@ int deleteSelectedQsos(CHantoDoc& doc, std::vector<int> rows)
         doc.deleteQso(static_cast<std::size_t>(position));
         ++deleted;
     }
+    doc.commit();
     doc.updateAllViews();
     return deleted;
 }
 
 std::optional<int> findCallsign(const CHantoDoc& doc, std::string_view text, int start)
 {
+    // Callsigns are kept in upper case but typed in either.
+    const std::string wanted = text::upperAscii(text);
     for (std::size_t i = static_cast<std::size_t>(std::max(start, 0)); i < doc.count(); ++i)
-        if (doc.qso(i).callsign.find(text) != std::string::npos)
+        if (text::upperAscii(doc.qso(i).callsign).find(wanted) != std::string::npos)
             return static_cast<int>(i);
     return std::nullopt;
 }

@@ -64,7 +64,8 @@ std::string writeCabrillo(QsoSpan qsos, const CabrilloHeader& header)
     headerLine(out, "CONTEST", header.contest);
     headerLine(out, "CALLSIGN", header.callsign);
     headerLine(out, "CATEGORY", header.category);
-    out += "CREATED-BY: zuzudi(zlog)\n";
+    headerLine(out, "CLAIMED-SCORE", header.claimedScore);
+    headerLine(out, "CREATED-BY", header.createdBy.empty() ? std::string(kProgramName) : header.createdBy);
     headerLine(out, "NAME", header.name);
     headerLine(out, "ADDRESS", header.address);
 

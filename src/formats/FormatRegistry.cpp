@@ -22,9 +22,12 @@ TextLogHeader readBinary(const ReadInput& in, const QsoSink& add)
     std::string_view head = in.bytes.substr(0, std::min(in.bytes.size(), kRecordSize));
     if (in.openedHeader)
         decodeHeader(head, *in.openedHeader);
-    for (std::size_t at = kRecordSize; at < in.bytes.size(); at += kRecordSize)
+    const std::size_t end = wholeRecordsLength(in.bytes);
+    for (std::size_t at = kRecordSize; at < end; at += kRecordSize)
         add(decodeQso(in.bytes.substr(at, kRecordSize)));
-    return {};
+    TextLogHeader found;
+    found.tornBytes = in.bytes.size() - end;
+    return found;
 }
 
 TextLogHeader readWinText(const ReadInput& in, const QsoSink& add)
@@ -51,7 +54,12 @@ TextLogHeader readAdif(const ReadInput& in, const QsoSink& add)
 std::string writeBinary(const ExportInput& in) { return encodeBinaryLog(in.header, in.qsos); }
 std::string writeWinText(const ExportInput& in) { return writeWinTextLog(in.qsos); }
 std::string writeDosText(const ExportInput& in) { return writeDosTextLog(in.qsos); }
-std::string writeCabrilloFile(const ExportInput& in) { return writeCabrillo(in.qsos, in.cabrillo); }
+std::string writeCabrilloFile(const ExportInput& in)
+{
+    CabrilloHeader header = in.cabrillo;
+    header.createdBy = std::string(kProgramName) + (in.programVersion.empty() ? "" : " " + in.programVersion);
+    return writeCabrillo(in.qsos, header);
+}
 std::string writeSuperCheck(const ExportInput& in) { return writeSuperCheckFile(in.qsos); }
 std::string writeLogTaro(const ExportInput& in) { return writeLogTaroCsv(in.qsos); }
 
@@ -59,6 +67,12 @@ template <HamlogLayout Layout>
 std::string writeHamlog(const ExportInput& in)
 {
     return writeHamlogCsv(in.qsos, Layout, in.header.utc);
+}
+
+std::string writeJarlFile(const ExportInput& in)
+{
+    static const JarlSummary kEmpty;
+    return writeJarlLog(in.qsos, in.jarl ? *in.jarl : kEmpty, in.header.utc);
 }
 
 std::string writeAdifFile(const ExportInput& in)
@@ -78,9 +92,11 @@ const FileFormat kFormats[] = {
      .read = readBinary,
      .write = writeBinary,
      .kind = kExportZlogBinary,
+     .kindName = "zlo",
      .menuText = "zLog for Windowsﾊﾞｲﾅﾘファイル(&Z)",
      .typeName = "zLog for Windows ﾊﾞｲﾅﾘﾌｧｲﾙ",
      .logLayout = true,
+     .carriesScore = true,
      .inOpenDialog = true},
     {.name = "zLog for Windows text",
      .extensionSlots = {"ALL", nullptr},
@@ -88,9 +104,11 @@ const FileFormat kFormats[] = {
      .read = readWinText,
      .write = writeWinText,
      .kind = kExportZlogWinText,
+     .kindName = "all",
      .menuText = "zLog for Windowsテキストファイル(&A)",
      .typeName = "zLog for Windows ﾃｷｽﾄﾌｧｲﾙ",
      .logLayout = true,
+     .carriesScore = true,
      .inOpenDialog = true},
     {.name = "zLog for DOS text",
      .extensionSlots = {"TXT", nullptr},
@@ -98,9 +116,11 @@ const FileFormat kFormats[] = {
      .read = readDosText,
      .write = writeDosText,
      .kind = kExportZlogDosText,
+     .kindName = "dos",
      .menuText = "zLog for DOS ﾃｷｽﾄﾌｧｲﾙ(&T)",
      .typeName = "zLog for DOS ﾃｷｽﾄﾌｧｲﾙ",
      .logLayout = true,
+     .carriesScore = true,
      .inOpenDialog = true},
     {.name = "Cabrillo",
      .extensionSlots = {"CBR", nullptr},
@@ -108,6 +128,7 @@ const FileFormat kFormats[] = {
      .read = readCabrillo,
      .write = writeCabrilloFile,
      .kind = kExportCabrillo,
+     .kindName = "cabrillo",
      .menuText = "Cabrilloﾌｫｰﾏｯﾄﾌｧｲﾙ(&C)",
      .typeName = "Cabrilloﾌｫｰﾏｯﾄﾌｧｲﾙ",
      .asksCabrilloHeader = true},
@@ -118,6 +139,7 @@ const FileFormat kFormats[] = {
      .read = nullptr,
      .write = writeSuperCheck,
      .kind = kExportSuperCheck,
+     .kindName = "spc",
      .menuText = "zLogｽｰﾊﾟｰﾁｪｯｸ用ﾌｧｲﾙ(&S)",
      .typeName = "zLogｽｰﾊﾟｰﾁｪｯｸ用ﾌｧｲﾙ"},
     // The CSV layouts are for other loggers to read; points, multipliers and
@@ -128,6 +150,7 @@ const FileFormat kFormats[] = {
      .read = nullptr,
      .write = writeHamlog<HamlogLayout::Old>,
      .kind = kExportHamlogOld,
+     .kindName = "hamlog-old",
      .menuText = "Turbo HAMLOG用 CSVﾌｧｲﾙ (旧式) (&H)",
      .typeName = "Turbo HAMLOG用 CSVﾌｧｲﾙ"},
     {.name = "Turbo HAMLOG CSV, 4.45 and later",
@@ -136,6 +159,7 @@ const FileFormat kFormats[] = {
      .read = nullptr,
      .write = writeHamlog<HamlogLayout::V445>,
      .kind = kExportHamlog445,
+     .kindName = "hamlog-445",
      .menuText = "Turbo HAMLOG用 CSVﾌｧｲﾙ (Ver4.45以降) (&H)",
      .typeName = "Turbo HAMLOG用 CSVﾌｧｲﾙ"},
     {.name = "Turbo HAMLOG CSV, 5.00 and later",
@@ -144,6 +168,7 @@ const FileFormat kFormats[] = {
      .read = nullptr,
      .write = writeHamlog<HamlogLayout::V500>,
      .kind = kExportHamlog500,
+     .kindName = "hamlog-500",
      .menuText = "Turbo HAMLOG用 CSVﾌｧｲﾙ (Ver5.00以降) (&H)",
      .typeName = "Turbo HAMLOG用 CSVﾌｧｲﾙ"},
     {.name = "ログ太郎のパパ v8 CSV",
@@ -152,6 +177,7 @@ const FileFormat kFormats[] = {
      .read = nullptr,
      .write = writeLogTaro,
      .kind = kExportLogTaro8,
+     .kindName = "logtaro",
      .menuText = "ログ太郎のパパv8用 CSVﾌｧｲﾙ (&P)",
      .typeName = "ログ太郎のパパv8用 CSVﾌｧｲﾙ"},
     {.name = "ADIF",
@@ -160,9 +186,22 @@ const FileFormat kFormats[] = {
      .read = readAdif,
      .write = writeAdifFile,
      .kind = kExportAdif,
+     .kindName = "adif",
      .menuText = "ADIFﾌｧｲﾙ(&D)",
      .typeName = "ADIFﾌｧｲﾙ",
      .inOpenDialog = true},
+    // The submission to JARL's contests: a summary sheet and the log sheet.
+    // Nothing a log could be read back from (no seconds, no power, no memo).
+    {.name = "JARL electronic log",
+     .extensionSlots = {"TXT", nullptr},
+     .detectedAs = kFormatUnreadable,
+     .read = nullptr,
+     .write = writeJarlFile,
+     .kind = kExportJarl,
+     .kindName = "jarl",
+     .menuText = "JARL電子ログ(&J)",
+     .typeName = "JARL電子ログ",
+     .asksJarlSummary = true},
 };
 
 bool sameText(std::string_view a, std::string_view b)
@@ -234,6 +273,14 @@ const FileFormat* formatOfKind(int kind)
 {
     for (const FileFormat& f : kFormats)
         if (f.kind != 0 && f.kind == kind)
+            return &f;
+    return nullptr;
+}
+
+const FileFormat* formatOfKindName(std::string_view name)
+{
+    for (const FileFormat& f : kFormats)
+        if (f.kind != 0 && (sameText(name, f.kindName) || name == std::to_string(f.kind)))
             return &f;
     return nullptr;
 }

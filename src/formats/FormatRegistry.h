@@ -4,6 +4,7 @@
 // and hanto-convert all take their formats from this table, so a new format is
 // one new row (and its reader or writer) and nothing else.
 #include "formats/CabrilloHeader.h"
+#include "formats/JarlLogWriter.h"
 #include "formats/LogReaders.h"
 #include "log/CQso.h"
 #include "log/LogFormatDetect.h"
@@ -32,6 +33,7 @@ enum ExportKind : int {
     kExportHamlog500 = 9,
     kExportLogTaro8 = 10,
     kExportAdif = 11,
+    kExportJarl = 12,
 };
 
 // What a reader gets besides the file's bytes.
@@ -51,6 +53,8 @@ struct ExportInput {
     const CabrilloHeader& cabrillo;
     std::string programVersion;
     std::int64_t nowUtc = 0;
+    // The summary sheet of the JARL electronic log; null writes an empty one.
+    const JarlSummary* jarl = nullptr;
 };
 
 using FormatReader = TextLogHeader (*)(const ReadInput& input, const QsoSink& add);
@@ -65,11 +69,18 @@ struct FileFormat {
     FormatReader read;          // null: files of this format cannot be opened
     FormatWriter write;         // null: never written
     int kind;                   // export kind number; 0 when not an export
+    const char* kindName;       // hanto-convert's --kind NAME (ASCII); null when not an export
     const char* menuText;       // File, データ書き出し (UTF-8); null when not on the menu
     const char* typeName;       // file-type name in the file dialogs
     bool logLayout = false;     // a Save writes the log in it (the zLog group of Open)
+    // Its records carry points and multipliers of their own (the zLog layouts);
+    // QSOs read from any other file are scored by the contest's rules.
+    bool carriesScore = false;
     bool inOpenDialog = false;  // an entry of its own in the Open / Append / Merge filter
     bool asksCabrilloHeader = false;   // the export runs the Cabrillo dialog first
+    // The export runs the JARL summary dialog first; an empty log is written
+    // (a summary sheet and an empty log sheet) after a question.
+    bool asksJarlSummary = false;
 
     // Extensions without the leading dot, in upper case.
     std::vector<std::string_view> extensions() const;
@@ -80,6 +91,9 @@ struct FileFormat {
 std::span<const FileFormat> fileFormats();
 
 const FileFormat* formatOfKind(int kind);
+// The export named `name` ("jarl", "adif", ...; letter case ignored), or
+// numbered by it ("12"): hanto-convert's --kind takes either.
+const FileFormat* formatOfKindName(std::string_view name);
 // The row whose reader takes a file that detection answered `detected` for;
 // null for kFormatUnreadable.
 const FileFormat* formatDetectedAs(int detected);

@@ -15,6 +15,9 @@ public:
     virtual void sendCharacter(char c) = 0;
     virtual void stop() = 0;
     virtual bool isSending() const = 0;
+    // Whether anything keys the radio now (a keyer device found, a serial line
+    // open). Without it the console does not wait for the keyer's progress.
+    virtual bool canKey() const { return true; }
 
     // The keyer's PTT line, and whether the keyer keys PTT around CW itself.
     virtual void setPtt(bool on) = 0;

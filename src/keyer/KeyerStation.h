@@ -61,6 +61,7 @@ public:
     void sendCharacter(char c) override { keyer_.sendCharacter(c); }
     void stop() override { keyer_.stop(); }
     bool isSending() const override { return keyer_.isSending(); }
+    bool canKey() const override { return port_ == kUsbPort ? usb_.isOpen() : serial_ != nullptr; }
     void setPtt(bool on) override { keyer_.setPtt(on); }
     bool drivesPtt() const override { return keyer_.drivesPtt(); }
     int speed() const override { return keyer_.speed(); }

@@ -17,6 +17,7 @@ const std::array<AssistantWindowInfo, kAssistantWindowCount> kAssistantWindows =
     {7, "7) キーイングボード", 32820, "Keying", kDialogKeying, "manual/keyingboard.html"},
     {8, "8) バンドマップ", 32792, "BandMap", kDialogBandMap, "manual/bandmap.html"},
     {9, "9) ネットワーク", 32794, "Network", kDialogNetwork, "manual/network.html"},
+    {10, "10) レート", 32830, "Rate", kDialogRate, "manual/rate.html"},
 }};
 
 std::optional<int> windowNumberOfDialog(int dialogId)

@@ -1,5 +1,5 @@
 #pragma once
-// The ten assistant windows around the log: their numbers, titles, commands,
+// The assistant windows around the log: their numbers, titles, commands,
 // settings keys, dialog ids and help pages, and the state the main frame keeps
 // for each (they are created once and only hidden when closed).
 #include "platform/WindowGeometry.h"
@@ -19,7 +19,7 @@ struct AssistantWindowInfo {
     const char* helpPage;
 };
 
-inline constexpr int kAssistantWindowCount = 10;
+inline constexpr int kAssistantWindowCount = 11;
 extern const std::array<AssistantWindowInfo, kAssistantWindowCount> kAssistantWindows;
 
 // Window numbers.
@@ -34,6 +34,7 @@ enum : int {
     kWindowKeying = 7,
     kWindowBandMap = 8,
     kWindowNetwork = 9,
+    kWindowRate = 10,   // no digit of its own: Ctrl+R
 };
 
 // The number of the window with this dialog id; nothing for an unknown id.

@@ -50,6 +50,9 @@ FirstStartLayout firstStartLayout(const ScreenArea& screen, const FrameMargins& 
         w[static_cast<std::size_t>(n)] =
             inCell(rightLeft + (n - kWindowKeying) * 24, screen.top + (n - kWindowKeying) * 24,
                    std::max(columnWidth, 320), std::max(rowHeight * 3 / 2, 300), frame, 0);
+    // The rate window's chart wants the width of both columns.
+    w[kWindowRate] = inCell(rightLeft, screen.top + rowHeight + gap, rightWidth,
+                            2 * rowHeight + gap, frame, 0);
     return layout;
 }
 

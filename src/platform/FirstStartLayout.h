@@ -3,7 +3,8 @@
 // log list and the console share the left of the screen, the console below the
 // log with room for its fields and map; windows 1-6 tile the right side; the
 // keying board, band map and network window start hidden (they need a keyer,
-// a radio or a network first). Nothing overlaps the console.
+// a radio or a network first), and so does the rate window, which opens over
+// the lower right when asked for. Nothing overlaps the console.
 #include "platform/AssistantWindows.h"
 #include "platform/WindowGeometry.h"
 

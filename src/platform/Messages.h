@@ -15,7 +15,7 @@ enum : unsigned {
     UM_CALL_CHANGED = 0x8064,      // callsign changed; lParam 0/1 typed, 2 recall
     UM_NUMBER_CHANGED = 0x8065,    // received number changed
     UM_NET_STATE = 0x80C8,         // 0 lost, 1 a user wants the log, 2 a line arrived
-    UM_FOCUS_WINDOW = 0x80CA,      // window number 0..9 or dialog id 144/147/151
+    UM_FOCUS_WINDOW = 0x80CA,      // window number 0..10 or dialog id 144/147/151
     UM_CONTEST_READY = 0x80CB,     // 0 full start-up, 1 settings only
     UM_SEND_CW = 0x80CC,           // lParam 0/2 pending text, 1 one character, 147 rig keyer
     UM_MULTI_SELECTED = 0x812B,
@@ -51,6 +51,7 @@ enum : int {
     kDialogBandMap = 135,
     kDialogNetwork = 151,
     kDialogPopup = 164,
+    kDialogRate = 165,
 };
 
 // Control ids that travel in messages.

@@ -95,6 +95,11 @@ int Settings::getInt(std::string_view section, std::string_view key, int default
 
 Settings::Section& Settings::sectionFor(std::string_view section)
 {
+    // Settings that never read a file (a conversion's, in memory) have no
+    // preamble yet; the first section must not take its place, or every key
+    // written to it would be lost to the lookups, which start after it.
+    if (sections_.empty())
+        sections_.push_back({});
     for (std::size_t s = 1; s < sections_.size(); ++s)
         if (sameName(sections_[s].name, section))
             return sections_[s];

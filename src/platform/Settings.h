@@ -63,7 +63,8 @@ private:
     void changed();
 
     std::filesystem::path path_;
-    std::vector<Section> sections_;   // sections_[0] holds lines before any [section]
+    // sections_[0] holds lines before any [section]; a store in memory has it too.
+    std::vector<Section> sections_ = std::vector<Section>(1);
     int batchDepth_ = 0;
     bool dirty_ = false;
 };

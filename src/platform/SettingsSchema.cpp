@@ -1,6 +1,7 @@
 #include "platform/SettingsSchema.h"
 
 #include "platform/Settings.h"
+#include "text/AsciiCase.h"
 #include "text/Cp932.h"
 
 namespace hanto {
@@ -24,7 +25,11 @@ NamedTextKey TextFamily::key(std::string_view name) const
 
 NamedTextKey TextFamily::in(std::string_view section, std::string_view name) const
 {
-    return {&row(), std::string(section), std::string(name)};
+    NamedTextKey member{&row(), std::string(section), std::string(name)};
+    for (const MemberDefault& d : kMemberDefaults)
+        if (d.section == section && d.key == name)
+            member.defaultText = d.text;
+    return member;
 }
 
 int readInt(const Settings& settings, IntKey key)
@@ -52,12 +57,13 @@ std::string defaultText(DecimalKey key) { return fileText(key.row().text); }
 
 std::string readText(const Settings& settings, TextKey key)
 {
-    return settings.getString(key.section(), key.key(), defaultText(key));
+    return readText(settings, key, defaultText(key));
 }
 
 std::string readText(const Settings& settings, TextKey key, std::string_view fallback)
 {
-    return settings.getString(key.section(), key.key(), fallback);
+    std::string value = settings.getString(key.section(), key.key(), fallback);
+    return key.row().upper ? text::upperAscii(value) : value;
 }
 
 std::string readText(const Settings& settings, DecimalKey key)
@@ -67,7 +73,8 @@ std::string readText(const Settings& settings, DecimalKey key)
 
 std::string readText(const Settings& settings, const NamedTextKey& key)
 {
-    return settings.getString(key.section, key.key, fileText(key.row->text));
+    return settings.getString(key.section, key.key,
+                              fileText(key.defaultText.empty() ? key.row->text : key.defaultText));
 }
 
 std::string readText(const Settings& settings, const NamedTextKey& key, std::string_view fallback)
@@ -104,7 +111,7 @@ void write(Settings& settings, FlagKey key, bool on)
 
 void write(Settings& settings, TextKey key, std::string_view value)
 {
-    settings.setString(key.section(), key.key(), value);
+    settings.setString(key.section(), key.key(), key.row().upper ? text::upperAscii(value) : std::string(value));
 }
 
 void write(Settings& settings, DecimalKey key, std::string_view value)

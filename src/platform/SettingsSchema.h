@@ -35,6 +35,9 @@ struct SettingRow {
     // Set where the default depends on the running program (the desktop, the
     // data folder, the radio model); the readers pass it in then.
     std::string_view defaultBy{};
+    // A callsign: letters are stored and read in upper case, whatever was typed
+    // or is already in the file.
+    bool upper = false;
 };
 
 using ST = SettingType;
@@ -77,6 +80,21 @@ inline constexpr SettingRow kSettingRows[] = {
     {.section = "Network", .key = "Auto", .type = ST::Flag, .number = 0},
     {.section = "Network", .key = "TimeAdj", .type = ST::Flag, .number = 0},
 
+    // The DX cluster: "host:port" entries separated by ";", the one chosen
+    // (counted from 0), the call it logs in with, a command sent once logged in.
+    {.section = "Cluster", .key = "Hosts", .type = ST::Text},
+    {.section = "Cluster", .key = "Host", .type = ST::Integer, .number = 0, .min = 0, .max = 15},
+    {.section = "Cluster", .key = "Login", .type = ST::Text,
+     .defaultBy = "the station's callsign (\"Profile\"/\"Callsign\")", .upper = true},
+    {.section = "Cluster", .key = "Command", .type = ST::Text},
+    {.section = "Cluster", .key = "Auto", .type = ST::Flag, .number = 0},
+    // Ctrl+N's spot goes to the cluster too.
+    {.section = "Cluster", .key = "SpotOut", .type = ST::Flag, .number = 0},
+    // Which cluster spots the band map shows.
+    {.section = "Cluster", .key = "BandOnly", .type = ST::Flag, .number = 1},
+    {.section = "Cluster", .key = "ModeOnly", .type = ST::Flag, .number = 0},
+    {.section = "Cluster", .key = "HideDupes", .type = ST::Flag, .number = 0},
+
     // The contest and the station.
     {.section = "Category", .key = "Test", .type = ST::Text, .text = "ALLJAコンテスト"},
     {.section = "Category", .key = "Send", .type = ST::Text, .text = "$V$P"},
@@ -87,9 +105,15 @@ inline constexpr SettingRow kSettingRows[] = {
      .defaultBy = "\"aja.dat\" in the program's data folder"},
     {.section = "Category", .key = "CfgFile", .type = ST::Text},
     {.section = "Category", .key = "ContestCbr", .type = ST::Text},
+    // The entrant's own values of the JARL summary sheet, offered again for the
+    // next contest (a line end in the address is kept as "\n").
+    {.section = "JARL", .key = "Name", .type = ST::Text},
+    {.section = "JARL", .key = "Address", .type = ST::Text},
+    {.section = "JARL", .key = "Email", .type = ST::Text},
+    {.section = "JARL", .key = "Signature", .type = ST::Text},
     {.section = "Category", .key = "<band>", .type = ST::Text,
      .defaultBy = "the band: the ALL JA bands enabled, the others not"},
-    {.section = "Profile", .key = "Callsign", .type = ST::Text, .text = "N0CALL"},
+    {.section = "Profile", .key = "Callsign", .type = ST::Text, .text = "N0CALL", .upper = true},
     {.section = "Profile", .key = "Name", .type = ST::Text},
     {.section = "Profile", .key = "Address", .type = ST::Text},
     {.section = "Profile", .key = "City", .type = ST::Text, .text = "36006"},
@@ -99,7 +123,10 @@ inline constexpr SettingRow kSettingRows[] = {
     // The console and its memories.
     {.section = "Console", .key = "KeyMode", .type = ST::Integer, .number = 0, .min = 0, .max = 1},
     {.section = "Console", .key = "Map", .type = ST::Flag, .number = 1},
-    {.section = "Console", .key = "default", .type = ST::Text, .text = "1,0,3"},
+    // Band, mode and power at start: 3.5 MHz CW at M on a first start. The power
+    // letter is kept now (Shift+P), so its default is M, where the console
+    // always started before.
+    {.section = "Console", .key = "default", .type = ST::Text, .text = "1,0,2"},
     {.section = "Console", .key = "op", .type = ST::Text},
     {.section = "CwMsgMemory", .key = "ANO", .type = ST::Text, .text = "ANO"},
     {.section = "<memory bank>", .key = "<memory>", .type = ST::Text},
@@ -177,7 +204,46 @@ struct NamedTextKey {
     const SettingRow* row;
     std::string section;
     std::string key;
+    std::string_view defaultText{};   // UTF-8: the member's own default, else the row's
 };
+
+// Members of a family row with a default of their own: what a first start
+// offers before the operator has stored anything.
+struct MemberDefault {
+    std::string_view section;
+    std::string_view key;
+    std::string_view text;   // UTF-8
+};
+
+// clang-format off
+inline constexpr MemberDefault kMemberDefaults[] = {
+    // CW for calling CQ: F1 CQ (also Enter on an empty callsign), F2 the
+    // callsign with report and number, F3 thanks, F4 asks for a repeat, F5 our call.
+    {"CwMsgMemoryA", "Fn01", "CQ TEST $M $M TEST"},
+    {"CwMsgMemoryA", "Fn02", "$C 5NN $X"},
+    {"CwMsgMemoryA", "Fn03", "TU $M TEST"},
+    {"CwMsgMemoryA", "Fn04", "NR? NR?"},
+    {"CwMsgMemoryA", "Fn05", "$M"},
+    // CW for answering (S&P): F1 our call, F2 report and number, F3 thanks.
+    {"CwMsgMemoryB", "Fn01", "$M"},
+    {"CwMsgMemoryB", "Fn02", "5NN $X"},
+    {"CwMsgMemoryB", "Fn03", "TU"},
+    {"CwMsgMemoryB", "Fn04", "NR? NR?"},
+    {"CwMsgMemoryB", "Fn05", "$M $M"},
+    // Phone: the captions of the same messages; the sound is each operator's
+    // recording (wav/<operator>_f<n>cq.wav or _f<n>sp.wav).
+    {"VoiceMemoryA", "Fn01", "CQ"},
+    {"VoiceMemoryA", "Fn02", "ナンバー"},
+    {"VoiceMemoryA", "Fn03", "TU"},
+    {"VoiceMemoryA", "Fn04", "もう一度"},
+    {"VoiceMemoryA", "Fn05", "自局コール"},
+    {"VoiceMemoryB", "Fn01", "自局コール"},
+    {"VoiceMemoryB", "Fn02", "ナンバー"},
+    {"VoiceMemoryB", "Fn03", "TU"},
+    {"VoiceMemoryB", "Fn04", "もう一度"},
+    {"VoiceMemoryB", "Fn05", "自局コール×2"},
+};
+// clang-format on
 
 // A family row, handing out its members by name.
 class TextFamily {
@@ -224,6 +290,16 @@ inline constexpr FlagKey NetworkServer{"Network", "Server"};
 inline constexpr FlagKey NetworkAutoConnect{"Network", "Auto"};
 inline constexpr FlagKey NetworkTimeAdjust{"Network", "TimeAdj"};
 
+inline constexpr TextKey ClusterHosts{"Cluster", "Hosts"};
+inline constexpr IntKey ClusterHost{"Cluster", "Host"};
+inline constexpr TextKey ClusterLogin{"Cluster", "Login"};
+inline constexpr TextKey ClusterCommand{"Cluster", "Command"};
+inline constexpr FlagKey ClusterAutoConnect{"Cluster", "Auto"};
+inline constexpr FlagKey ClusterSpotOut{"Cluster", "SpotOut"};
+inline constexpr FlagKey ClusterBandOnly{"Cluster", "BandOnly"};
+inline constexpr FlagKey ClusterModeOnly{"Cluster", "ModeOnly"};
+inline constexpr FlagKey ClusterHideDupes{"Cluster", "HideDupes"};
+
 inline constexpr TextKey ContestName{"Category", "Test"};
 inline constexpr TextKey SendTemplate{"Category", "Send"};
 inline constexpr TextKey CategoryOperator{"Category", "Op"};
@@ -232,6 +308,10 @@ inline constexpr TextKey CategoryBand{"Category", "Band"};
 inline constexpr TextKey MultiplierFile{"Category", "DatFile"};
 inline constexpr TextKey ContestDefinitionFile{"Category", "CfgFile"};
 inline constexpr TextKey CabrilloContestName{"Category", "ContestCbr"};
+inline constexpr TextKey JarlName{"JARL", "Name"};
+inline constexpr TextKey JarlAddress{"JARL", "Address"};
+inline constexpr TextKey JarlEmail{"JARL", "Email"};
+inline constexpr TextKey JarlSignature{"JARL", "Signature"};
 inline constexpr TextFamily BandRow{"Category", "<band>"};
 inline constexpr TextKey Callsign{"Profile", "Callsign"};
 inline constexpr TextKey OperatorName{"Profile", "Name"};

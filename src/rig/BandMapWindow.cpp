@@ -1,11 +1,14 @@
 #include "rig/BandMapWindow.h"
 
+#include "platform/JapanTime.h"
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
+#include "log/QsoCodes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace hanto {
 namespace {
@@ -49,7 +52,13 @@ void BandMapWindow::destroy()
     write(settings_, keys::BandMapStay, stay_);
 }
 
-void BandMapWindow::loadSettings() { stay_ = readInt(settings_, keys::BandMapStay); }
+void BandMapWindow::loadSettings()
+{
+    stay_ = readInt(settings_, keys::BandMapStay);
+    filter_.bandOnly = readFlag(settings_, keys::ClusterBandOnly);
+    filter_.modeOnly = readFlag(settings_, keys::ClusterModeOnly);
+    filter_.hideDupes = readFlag(settings_, keys::ClusterHideDupes);
+}
 
 // ---- the list -------------------------------------------------------------------
 
@@ -72,6 +81,8 @@ std::string BandMapWindow::addEntry(const RigReading& at, const std::string& cal
     std::string text = std::string(hz) + "\t" + rigModeName(at.rigMode) + "\t" + callsign + "\t" + number;
     lastEntryText_ = text;
     insert(text);
+    if (onEntryAdded)
+        onEntryAdded(at.hz, callsign);
     return text;
 }
 
@@ -93,10 +104,15 @@ void BandMapWindow::ageTick()
         kept.push_back(std::move(e));
     }
     entries_ = std::move(kept);
+    spots_.ageTick();
 }
 
 void BandMapWindow::pick(int row)
 {
+    if (row >= static_cast<int>(entries_.size())) {
+        pickSpot(static_cast<std::size_t>(row) - entries_.size());
+        return;
+    }
     if (row < 0 || row >= static_cast<int>(entries_.size()))
         return;
     const std::string text = entries_[static_cast<std::size_t>(row)].text;
@@ -119,6 +135,62 @@ void BandMapWindow::pick(int row)
     frame_.postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdCallsign);
     if (hz > 0)
         radio_.tuneTo(hz, mode);
+}
+
+// ---- cluster spots ----------------------------------------------------------------
+
+void BandMapWindow::addSpot(BandMapSpot spot)
+{
+    spot.life = stay_;
+    if (context_)
+        spot.worth = context_->worth(spot.call, spot.band);
+    spots_.add(std::move(spot));
+}
+
+void BandMapWindow::setSpotFilter(const SpotFilter& filter)
+{
+    filter_ = filter;
+    write(settings_, keys::ClusterBandOnly, filter.bandOnly);
+    write(settings_, keys::ClusterModeOnly, filter.modeOnly);
+    write(settings_, keys::ClusterHideDupes, filter.hideDupes);
+}
+
+const std::vector<BandMapSpot>& BandMapWindow::spotRows()
+{
+    spotRows_.clear();
+    for (const BandMapSpot* spot : spots_.visible(filter_, context_.get()))
+        spotRows_.push_back(*spot);
+    return spotRows_;
+}
+
+std::string BandMapWindow::spotText(const BandMapSpot& spot)
+{
+    char khz[32];
+    std::snprintf(khz, sizeof khz, "%.1f", spot.hz / 1000.0);
+    const std::tm tm = japanCalendar(spot.receivedAt);
+    char received[8];
+    std::snprintf(received, sizeof received, "%02d:%02d", tm.tm_hour, tm.tm_min);
+    std::string text = std::string(khz) + "\t" + spot.call + "\t" + modeText(spot.mode) + "\t" + received + "\t" +
+                       spotWorthText(spot.worth) + "\t" + spot.spotter;
+    if (!spot.comment.empty())
+        text += ": " + spot.comment;
+    return text;
+}
+
+// Like an entry, the spot goes to the console and the radio; it stays on the
+// map, since a station still busy is one to come back to.
+void BandMapWindow::pickSpot(std::size_t index)
+{
+    if (index >= spotRows_.size())
+        return;
+    const BandMapSpot spot = spotRows_[index];
+    Message m;
+    m.id = UM_SET_CONSOLE_TEXT;
+    m.wParam = kIdCallsign;
+    m.text = spot.call;
+    frame_.postTextMessage(std::move(m));
+    frame_.postMessage(UM_FOCUS_WINDOW, kDialogConsole, kIdCallsign);
+    radio_.tuneTo(spot.hz, rigModeOfLogMode(spot.mode, spot.hz));
 }
 
 void BandMapWindow::onTimer(int timerId)

@@ -5,8 +5,11 @@
 // service; the window shows it and forwards the operator's choices and picks.
 #include "platform/Host.h"
 #include "platform/Messages.h"
+#include "rig/BandMapSpots.h"
 #include "rig/RigService.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,25 @@ public:
     // Double click on row `row` (-1: none selected).
     void pick(int row);
     const std::string& lastEntryText() const { return lastEntryText_; }
+    // The station the operator put on the map (Ctrl+N), for the DX cluster.
+    std::function<void(double hz, const std::string& callsign)> onEntryAdded;
+
+    // ---- cluster spots: listed after the entries, in frequency order -----------
+    // The spot's life is the entry lifetime; its worth is judged at once.
+    void addSpot(BandMapSpot spot);
+    BandMapSpots& spots() { return spots_; }
+    // The contest and the console that judge and filter the spots.
+    void setSpotContext(std::unique_ptr<SpotContext> context) { context_ = std::move(context); }
+    const SpotFilter& spotFilter() const { return filter_; }
+    // Stored in "Cluster"/"BandOnly", "ModeOnly" and "HideDupes".
+    void setSpotFilter(const SpotFilter& filter);
+    // The spots the list shows now, judged and filtered. The rows are kept as
+    // drawn: a pick of row entries().size() + i takes the i-th of them, even
+    // when spots arrived since.
+    const std::vector<BandMapSpot>& spotRows();
+    // "7012.0\tJA2XYZ\tCW\t12:34\tNEW MULTI\tJA1ZLO: 599": kHz, call, mode,
+    // the Japan time it arrived, the mark, the spotter and comment.
+    static std::string spotText(const BandMapSpot& spot);
     int stayMinutes() const { return stay_; }
     void setStayMinutes(int minutes) { stay_ = minutes; }
 
@@ -64,6 +86,7 @@ public:
 
 private:
     void insert(const std::string& text);
+    void pickSpot(std::size_t index);
 
     Host& host_;
     Settings& settings_;
@@ -73,6 +96,10 @@ private:
     std::string lastEntryText_;
     int stay_ = 10;
     bool created_ = false;
+    BandMapSpots spots_;
+    std::unique_ptr<SpotContext> context_;
+    SpotFilter filter_;
+    std::vector<BandMapSpot> spotRows_;
 };
 
 } // namespace hanto

@@ -96,6 +96,21 @@ std::string toCp932(std::string_view utf8)
     return toCp932Converter().convert(utf8, false);
 }
 
+std::string firstCharacterOutsideCp932(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = 1;
+        while (i + length < utf8.size() && (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80)
+            ++length;
+        const std::string_view one = utf8.substr(i, length);
+        // Each character alone: the converter writes "?" for one it cannot map.
+        if (static_cast<unsigned char>(one[0]) >= 0x80 && toCp932(one) == "?")
+            return std::string(one);
+        i += length;
+    }
+    return {};
+}
+
 std::string fromCp932(std::string_view cp932)
 {
     if (isAscii(cp932))

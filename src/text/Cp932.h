@@ -10,6 +10,11 @@ namespace hanto::text {
 // UTF-8 to CP932. Characters CP932 cannot hold become '?'.
 std::string toCp932(std::string_view utf8);
 
+// The first character of a UTF-8 text that CP932 cannot hold (an emoji, a
+// character of another script), as UTF-8; empty when every one fits. A text
+// that is not valid UTF-8 gives its first bad byte.
+std::string firstCharacterOutsideCp932(std::string_view utf8);
+
 // CP932 to UTF-8. Bytes that are not valid CP932 become U+FFFD.
 std::string fromCp932(std::string_view cp932);
 

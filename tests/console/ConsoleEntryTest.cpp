@@ -46,7 +46,15 @@ TEST(ReportCheck, DigitsStepInTheirCycles)
     }
 }
 
-class ConsoleEntry : public ConsoleTest {};
+// The commit keys on their own: no CW memory sends anything, so nothing waits
+// for the keyer's progress (a first start would offer the type-ahead exchange).
+class ConsoleEntry : public ConsoleTest {
+protected:
+    ConsoleEntry() : ConsoleTest(kNoCwMemories) {}
+    static constexpr const char* kNoCwMemories =
+        "[CwMsgMemoryA]\nFn01=\nFn02=\nFn03=\nFn04=\nFn05=\n"
+        "[CwMsgMemoryB]\nFn01=\nFn02=\nFn03=\nFn04=\nFn05=\n";
+};
 
 TEST_F(ConsoleEntry, CallsignIsUpperCasedWithoutBlanksAndChecked)
 {
@@ -500,7 +508,7 @@ TEST_F(ConsoleSettings, StartFromSettingsAndWriteBackOnClose)
 {
     EXPECT_EQ(console->band(), 8);
     EXPECT_EQ(console->mode(), 1);
-    EXPECT_EQ(console->power(), 2);   // power always starts at M
+    EXPECT_EQ(console->power(), 0);   // the power letter comes back too (P)
     EXPECT_EQ(console->operatorName(), "OP7");
     EXPECT_TRUE(console->keyModeTab());
     EXPECT_EQ(console->txNumber(), 3);
@@ -509,9 +517,46 @@ TEST_F(ConsoleSettings, StartFromSettingsAndWriteBackOnClose)
     key(letterKey('B', true));
     console->close();
     Settings reread(dir / "Hanto.ini");
-    EXPECT_EQ(reread.getString("Console", "default"), "9,1,2");
+    EXPECT_EQ(reread.getString("Console", "default"), "9,1,0");
     EXPECT_EQ(reread.getString("Console", "op"), "OP7");
     EXPECT_EQ(reread.getInt("Console", "KeyMode", 0), 1);
+}
+
+class ConsoleOddPower : public ConsoleTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    ConsoleOddPower() : ConsoleTest(std::string("[Console]\ndefault=") + GetParam() + "\n") {}
+};
+
+// A power out of range, or none at all, starts at M.
+TEST_P(ConsoleOddPower, StartsAtM)
+{
+    EXPECT_EQ(console->power(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, ConsoleOddPower,
+                         ::testing::Values("3,0,4", "3,0,-1", "3,0", "3,0,x", "", "junk"));
+
+// A program killed mid-contest starts with the band, mode and operator it
+// had: they are in the settings file as soon as they change, and with every
+// QSO, not only at a clean exit.
+TEST_F(ConsoleEntry, BandModeAndOperatorAreWrittenWhenTheyChange)
+{
+    auto startState = [this] {
+        Settings reread(dir / "Hanto.ini");
+        return reread.getString("Console", "default", "") + " " + reread.getString("Console", "op", "");
+    };
+    console->setBand(4);
+    EXPECT_TRUE(startState().starts_with("4,")) << startState();
+    console->setMode(1);
+    EXPECT_TRUE(startState().starts_with("4,1,")) << startState();
+    console->setFieldText(ConsoleField::Operator, "OPX");
+    type("JA1ABC");
+    key(press(Key::Enter));
+    type("10H");
+    console->setNumberValid(true);
+    key(press(Key::Enter));
+    ASSERT_FALSE(sink.sent.empty());
+    EXPECT_TRUE(startState().ends_with(" OPX")) << startState();
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <set>
+#include <utility>
 
 namespace hanto::test {
 namespace {
@@ -157,22 +160,22 @@ TEST(ConsoleMap, ShippedMapCoversTheAllJaMultipliers)
 {
     ConsoleMap map;
     ASSERT_EQ(map.load(std::filesystem::path(HANTO_SOURCE_DIR) / "dat" / "map.dat"), std::nullopt);
-    // The first record, Hokkaido (one shape in the outline data, never coloured)
-    // and the 46 prefectures 02-47.
-    EXPECT_EQ(map.areas.size(), 48u);
+    // The first record, Hokkaido's 14 districts 101-114 and the 46 prefectures 02-47.
+    EXPECT_EQ(map.areas.size(), 61u);
     EXPECT_TRUE(map.hasOutline());
     std::array<bool, ConsoleMap::kWorkedFlags> worked{};
-    worked[10] = worked[101] = worked[48] = true;
+    worked[10] = worked[101] = worked[114] = worked[48] = true;
     map.applyWorked(worked);
-    // Tokyo only: Hokkaido's districts and Ogasawara have no area of their own.
-    const MapArea* tokyo = nullptr;
+    // Tokyo, Soya and Oshima; Ogasawara has no area of its own.
+    std::set<std::pair<int, int>> expected;
     for (const auto& a : map.areas)
-        if (a.number == 10)
-            tokyo = &a;
-    ASSERT_NE(tokyo, nullptr);
-    EXPECT_FALSE(map.fillPoints().empty());
+        if (a.number == 10 || a.number == 101 || a.number == 114)
+            expected.insert({a.centre.x, a.centre.y});
+    ASSERT_EQ(expected.size(), 3u);
+    std::set<std::pair<int, int>> filled;
     for (const MapPoint& p : map.fillPoints())
-        EXPECT_TRUE(p == tokyo->centre || p == tokyo->extraCentre) << p.x << "," << p.y;
+        filled.insert({p.x, p.y});
+    EXPECT_EQ(filled, expected);
     // Every centre lies inside some ring of the outline (an odd number of crossings).
     auto lines = map.polylines();
     for (std::size_t i = 1; i < map.areas.size(); ++i) {

@@ -54,13 +54,50 @@ TEST(MemoryBanks, LoadAndSaveAllFortyTexts)
     MessageMemories m;
     m.load(settings);
     EXPECT_EQ(m.text(MemoryBank::CwB, 9), "last");
-    EXPECT_EQ(m.text(MemoryBank::CwA, 0), "");
+    EXPECT_EQ(m.text(MemoryBank::CwA, 0), "CQ TEST $M $M TEST");   // never stored: the first-start text
+    EXPECT_EQ(m.text(MemoryBank::CwA, 7), "");
     EXPECT_EQ(m.cutTable, "TNO");
     m.banks[2][3] = "voice four";
     m.save(settings);
     Settings reread(dir / "Hanto.ini");
     EXPECT_EQ(reread.getString("VoiceMemoryA", "Fn04"), "voice four");
     EXPECT_EQ(reread.getString("CwMsgMemoryB", "CQ2"), "last");
+}
+
+// A first start has memories to send: CQ, the exchange, thanks, a repeat and
+// our call, in the keys the console's Enter uses; phone has their captions.
+// A memory the operator emptied stays empty.
+TEST(MemoryBanks, AFirstStartOffersMessagesInTheKeysEnterUses)
+{
+    TempDir dir;
+    dir.write("Hanto.ini", "[CwMsgMemoryB]\nFn03=\n");
+    Settings settings(dir / "Hanto.ini");
+    MessageMemories m;
+    m.load(settings);
+    struct Case {
+        MemoryBank bank;
+        int index;
+        const char* text;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {MemoryBank::CwA, 0, "CQ TEST $M $M TEST"},
+             {MemoryBank::CwA, 1, "$C 5NN $X"},
+             {MemoryBank::CwA, 2, "TU $M TEST"},
+             {MemoryBank::CwA, 3, "NR? NR?"},
+             {MemoryBank::CwB, 0, "$M"},
+             {MemoryBank::CwB, 1, "5NN $X"},
+             {MemoryBank::CwB, 2, ""},   // emptied by the operator
+             {MemoryBank::CwB, 8, ""},
+         })
+        EXPECT_EQ(m.text(c.bank, c.index), c.text) << static_cast<int>(c.bank) << " " << c.index;
+
+    MemoryBar bar;
+    bar.readCaptions(settings, 1, true);
+    EXPECT_EQ(bar.captions[0], "CQ");
+    EXPECT_EQ(bar.captions[2], "TU");
+    EXPECT_EQ(bar.captions[7], "Fn08");
+    bar.readCaptions(settings, 1, false);
+    EXPECT_EQ(bar.captions[0], "自局コール");
 }
 
 TEST(MemoryBar, CaptionsFollowModeAndRunMode)
@@ -159,6 +196,33 @@ TEST_F(Sending, TypeAheadStopsWhenTheCallsignShrinks)
     EXPECT_FALSE(console->typeAheadArmed());
     EXPECT_EQ(cw().back().text, " 5NNAOM");
     EXPECT_EQ(console->focus(), ConsoleField::ReceivedNumber);
+}
+
+// With nothing to key CW, one Enter on a callsign in CQ mode hands the keyboard
+// to the number field at once: no progress will come to wait for. The message
+// still goes to the keyer whole, and the status bar says why once.
+TEST_F(Sending, WithoutAKeyerOneEnterMovesToTheNumberAndSaysSoOnce)
+{
+    console->setKeyerPresent(false);
+    for (int round = 0; round < 2; ++round) {
+        console->setFieldText(ConsoleField::Callsign, "");
+        console->setFieldText(ConsoleField::ReceivedNumber, "");
+        console->setFocus(ConsoleField::Callsign);
+        sink.clear();
+        type("JA4A");
+        key(press(Key::Enter));
+        EXPECT_EQ(console->focus(), ConsoleField::ReceivedNumber);
+        EXPECT_FALSE(console->typeAheadArmed());
+        ASSERT_FALSE(cw().empty());
+        EXPECT_EQ(cw().back().text, "JA4A 5NNAOM");
+        type("31L");
+        EXPECT_EQ(console->receivedNumber(), "31L");
+        EXPECT_EQ(console->callsign(), "JA4A");
+        const auto notices = sink.postedOf(UM_STATUS_TEXT);
+        EXPECT_EQ(notices.size(), round == 0 ? 1u : 0u);
+        if (!notices.empty())
+            EXPECT_EQ(notices[0].text, ConsoleWindow::kNoKeyerNotice);
+    }
 }
 
 TEST_F(Sending, TypeAheadEndsWithAnEmptyCallsign)

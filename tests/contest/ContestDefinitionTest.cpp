@@ -302,6 +302,16 @@ TEST_F(ContestDataTest, DialogEditsAndCancelKeeps)
     EXPECT_FALSE(doc.isModified());
 }
 
+TEST_F(ContestDataTest, ALowerCaseCallsignIsStoredInUpperCase)
+{
+    host.dialogScript.push_back([](Dialog& d) {
+        dynamic_cast<ContestDataDialog&>(d).callsign = "jh1xyz/2";
+        return true;
+    });
+    EXPECT_TRUE(editContestData(doc));
+    EXPECT_EQ(doc.header.stationCallsign, "JH1XYZ/2");
+}
+
 TEST_F(ContestDataTest, BulkChangeOfTheSentNumber)
 {
     doc.appendQso(test::makeQso({}));
@@ -316,7 +326,9 @@ TEST_F(ContestDataTest, BulkChangeOfTheSentNumber)
     doc.bulkChangeSentNumber();
     EXPECT_EQ(doc.qso(0).sentNumber, "10M");
     EXPECT_EQ(doc.qso(1).sentNumber, "10M");
-    EXPECT_TRUE(doc.isModified());
+    // The change is in the log file before the command returns.
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(test::TempDir::read(doc.fileName()), doc.binaryLogBytes());
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace hanto {
 namespace {
 
@@ -198,6 +200,86 @@ TEST(ContestRulesShipped, TheShippedDefinitionsKeepTheBuiltInRules)
     }
     EXPECT_TRUE(ContestRules::fromDefinitionFile(shipped.dat() / "allja.cfg", shipped)->sendsPowerLetter());
     EXPECT_FALSE(ContestRules::fromDefinitionFile(shipped.dat() / "serial.cfg", shipped)->sendsPowerLetter());
+}
+
+TEST_F(ContestRulesFile, SubmissionRules)
+{
+    const ContestRules none = rulesOf("nr $V$P\n");
+    EXPECT_TRUE(none.categories().empty());
+    EXPECT_EQ(none.cabrilloContest(), "");
+    EXPECT_FALSE(none.utcByDefault());
+    EXPECT_FALSE(none.summaryHasStationCoefficient());
+
+    const ContestRules r = rulesOf("category CAM \"CW all bands 100W\"\ncategory PA\n"
+                                   "CATEGORY C7H;comment \"not a description\"\ncategory\n"
+                                   "cabrillo JA-TEST-CW\nzone utc\nfdcoeff ON\n");
+    ASSERT_EQ(r.categories().size(), 3u);
+    EXPECT_EQ(r.categories()[0].code, "CAM");
+    EXPECT_EQ(r.categories()[0].description, "CW all bands 100W");
+    EXPECT_EQ(r.categories()[1].code, "PA");
+    EXPECT_EQ(r.categories()[1].description, "");
+    EXPECT_EQ(r.categories()[2].code, "C7H");
+    EXPECT_EQ(r.categories()[2].description, "");
+    EXPECT_EQ(r.cabrilloContest(), "JA-TEST-CW");
+    EXPECT_TRUE(r.utcByDefault());
+    EXPECT_TRUE(r.summaryHasStationCoefficient());
+
+    const std::pair<std::string, bool> coefficients[] = {
+        {"fdcoeff 1\n", true}, {"fdcoeff yes\n", true}, {"fdcoeff off\n", false},
+        {"fdcoeff 0\n", false}, {"fdcoeff on\nfdcoeff no\n", false}};
+    for (const auto& [text, on] : coefficients)
+        EXPECT_EQ(rulesOf(text).summaryHasStationCoefficient(), on) << text;
+    // Cabrillo is ASCII: a Japanese name is no Cabrillo name.
+    EXPECT_EQ(rulesOf("cabrillo \x83R\x83\x93\n").cabrilloContest(), "");
+    EXPECT_FALSE(rulesOf("zone JST\n").utcByDefault());
+}
+
+// The JARL contests shipped in dat/: what each counts and offers.
+TEST(ContestRulesShipped, JarlContests)
+{
+    const AppPaths shipped(HANTO_SOURCE_DIR);
+    struct Case {
+        const char* file;
+        TotalScoreRule score;
+        bool coefficient;
+        std::vector<int> bands;
+        const char* sendTemplate;
+        const char* multipliers;
+        const char* cabrillo;
+        const char* firstCategory;
+    };
+    const std::vector<int> allJa = {k35, k7, k14, 6, k28, k50};
+    const std::vector<int> fieldDay = {k19, k35, k7, k14, 6, k28, k50, k144, k430, 12, 13, 14, k10G};
+    const std::vector<int> sixAndDown = {k50, k144, k430, 12, 13, 14, k10G};
+    const Case cases[] = {
+        {"allja.cfg", TotalScoreRule::PointsTimesMultipliers, false, allJa, "$V$P", "aja.dat",
+         "JARL-ALLJA", "PA"},
+        {"fd.cfg", TotalScoreRule::PointsTimesMultipliersTimesCoefficient, true, fieldDay, "$V$P",
+         "aja.dat", "JARL-FD", "PA"},
+        {"6d.cfg", TotalScoreRule::PointsTimesMultipliers, false, sixAndDown, "$Q$P", "acag.dat",
+         "JARL-6D", "CHECKLOG"},
+        {"acag.cfg", TotalScoreRule::PointsTimesMultipliers, false, allJa, "$Q$P", "acag.dat",
+         "JARL-ACAG", "CHECKLOG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto rules = ContestRules::fromDefinitionFile(shipped.dat() / c.file, shipped);
+        ASSERT_TRUE(rules);
+        EXPECT_EQ(rules->totalScoreRule(), c.score);
+        EXPECT_EQ(rules->summaryHasStationCoefficient(), c.coefficient);
+        EXPECT_EQ(rules->pointsPerQso(), 1);
+        for (int b = 0; b < kBandCount; ++b)
+            EXPECT_EQ(rules->countsByDefault(b), std::count(c.bands.begin(), c.bands.end(), b) == 1) << b;
+        EXPECT_EQ(rules->sendTemplate(), c.sendTemplate);
+        EXPECT_EQ(std::filesystem::path(rules->definition().datFile).filename(), c.multipliers);
+        EXPECT_TRUE(std::filesystem::exists(rules->definition().datFile));
+        EXPECT_EQ(rules->cabrilloContest(), c.cabrillo);
+        ASSERT_FALSE(rules->categories().empty());
+        EXPECT_EQ(rules->categories().front().code, c.firstCategory);
+        EXPECT_EQ(rules->categories().back().code, "CHECKLOG");
+        EXPECT_FALSE(rules->utcByDefault());
+        EXPECT_TRUE(contestNameOf(shipped.dat() / c.file).has_value());
+    }
 }
 
 TEST(ContestRulesChosen, TheRecordedFileIsFoundOrTheBuiltInRulesStand)

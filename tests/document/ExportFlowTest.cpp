@@ -14,6 +14,9 @@ using namespace hanto::test;
 TEST_F(FormatsTest, EmptyLogIsNotExported)
 {
     for (const FileFormat* format : exportMenuFormats()) {
+        // The JARL log asks instead (its own test).
+        if (format->asksJarlSummary)
+            continue;
         host.messages.clear();
         EXPECT_FALSE(runExport(*doc, format->kind));
         EXPECT_EQ(host.messageTexts(), std::vector<std::string>{"データがありません。"});
@@ -95,9 +98,18 @@ TEST_F(FormatsTest, SavingAnUntitledLogMakesTheWrittenFileTheLog)
     doc->setModified(true);
     host.answers.push_back(Answer::Yes);
     host.fileAnswers.push_back(path("closing.zlo"));
-    EXPECT_FALSE(doc->saveModified());   // closing stops after the save
+    EXPECT_TRUE(doc->saveModified());   // saved: the close goes on
     EXPECT_EQ(doc->fileName(), path("closing.zlo"));
-    EXPECT_TRUE(doc->saveModified());    // a second close finds the log saved
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(TempDir::read(path("closing.zlo")), doc->binaryLogBytes());
+
+    // Save As cancelled: nothing is saved, so the close stops.
+    doc->setFileName("");
+    doc->setModified(true);
+    host.answers.push_back(Answer::Yes);
+    host.fileAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(doc->saveModified());
+    EXPECT_TRUE(doc->isModified());
 }
 
 TEST_F(FormatsTest, CancelledOrFailingExportLeavesTheDocument)
@@ -174,8 +186,11 @@ TEST_F(FormatsTest, CabrilloDialogComesFirst)
     std::string target = path("x.cbr");
     host.fileAnswers.push_back(target);
     ASSERT_TRUE(runExport(*doc, kExportCabrillo));
-    EXPECT_EQ(seen.contest, "ALLJAコンテスト");
+    // Cabrillo is ASCII: the Japanese contest name is no CONTEST, and the
+    // built-in rules name none.
+    EXPECT_EQ(seen.contest, "");
     EXPECT_EQ(seen.callsign, "JA1ZLO");
+    EXPECT_EQ(seen.claimedScore, std::to_string(doc->totalScore()));
     EXPECT_EQ(seen.category, "");
     EXPECT_EQ(seen.name, "");
     EXPECT_EQ(host.fileRequests.back().title, "Cabrilloﾌｫｰﾏｯﾄﾌｧｲﾙのｾｰﾌﾞ");
@@ -185,14 +200,60 @@ TEST_F(FormatsTest, CabrilloDialogComesFirst)
     std::string file = TempDir::read(target);
     EXPECT_NE(file.find("CALLSIGN: JA1ZLO\r\nCATEGORY: CHECKLOG\r\n"), std::string::npos);
     EXPECT_NE(file.find(text::toCp932("ADDRESS: 東京都\r\n")), std::string::npos);
+    EXPECT_NE(file.find("CLAIMED-SCORE: " + std::to_string(doc->totalScore()) + "\r\nCREATED-BY: Hanto " HANTO_VERSION "\r\n"),
+              std::string::npos)
+        << file;
+}
+
+// The contest's definition names its Cabrillo contest; the score the operator
+// claims is the log's total to start with, and what was typed comes back.
+TEST_F(FormatsTest, CabrilloContestFromTheDefinitionAndTheClaimedScore)
+{
+    std::filesystem::create_directories(dir / "dat");
+    const auto cfg = dir.write("dat/allja.cfg", "#ALL JA\nnr $V$P\ncabrillo JARL-ALLJA\n");
+    settings.setString("Category", "CfgFile", cfg.string());
+    doc->reloadContestRules();
+    fillGolden(*doc);
+    doc->cabrillo = {};
+    CabrilloDialog seen;
+    auto answer = [&seen](const char* score) {
+        return [&seen, score](Dialog& d) {
+            auto& c = dynamic_cast<CabrilloDialog&>(d);
+            seen = c;
+            c.claimedScore = score;
+            c.name = "Taro";
+            return true;
+        };
+    };
+    host.dialogScript.push_back(answer("1234"));
+    host.fileAnswers.push_back(path("a.cbr"));
+    ASSERT_TRUE(runExport(*doc, kExportCabrillo));
+    EXPECT_EQ(seen.contest, "JARL-ALLJA");
+    EXPECT_EQ(seen.claimedScore, std::to_string(doc->totalScore()));
+    const std::string file = TempDir::read(path("a.cbr"));
+    EXPECT_NE(file.find("CONTEST: JARL-ALLJA\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("CLAIMED-SCORE: 1234\r\n"), std::string::npos) << file;
+    // The next time the dialog keeps the values given for this log.
+    host.dialogScript.push_back(answer(""));
+    host.fileAnswers.push_back(path("b.cbr"));
+    ASSERT_TRUE(runExport(*doc, kExportCabrillo));
+    EXPECT_EQ(seen.contest, "JARL-ALLJA");
+    EXPECT_EQ(seen.name, "Taro");
+    EXPECT_EQ(seen.claimedScore, std::to_string(doc->totalScore()));
+    EXPECT_EQ(TempDir::read(path("b.cbr")).find("CLAIMED-SCORE"), std::string::npos);
+    // An ASCII contest name of the log (a Cabrillo file opened) stands.
+    doc->cabrillo = {};
+    doc->header.contestName = "JIDX-CW";
+    EXPECT_EQ(defaultCabrilloContest(*doc), "JIDX-CW");
 }
 
 TEST(ExportKinds, TableAndExtensions)
 {
-    ASSERT_EQ(exportMenuFormats().size(), 10u);
+    ASSERT_EQ(exportMenuFormats().size(), 11u);
     EXPECT_STREQ(exportMenuFormats()[0]->menuText, "zLog for Windowsﾊﾞｲﾅﾘファイル(&Z)");
     EXPECT_STREQ(formatOfKind(10)->menuText, "ログ太郎のパパv8用 CSVﾌｧｲﾙ (&P)");
     EXPECT_STREQ(formatOfKind(11)->menuText, "ADIFﾌｧｲﾙ(&D)");
+    EXPECT_STREQ(formatOfKind(12)->menuText, "JARL電子ログ(&J)");
     EXPECT_EQ(formatOfKind(4), nullptr);
     const std::pair<const char*, int> names[] = {{"a.zlo", 1}, {"a.ALL", 2}, {"a.txt", 3},
                                                  {"a.Cbr", 5}, {"a.spc", 6}, {"a.csv", 10},
@@ -251,7 +312,9 @@ TEST_F(FormatsTest, AnalysisFlow)
     EXPECT_EQ(seen[6], true);   // the stored choices open the dialog next time
     for (std::size_t i = 1; i < doc->count(); ++i)
         EXPECT_LE(doc->qso(i - 1).time, doc->qso(i).time);
-    EXPECT_TRUE(doc->isModified());
+    // The sorted log is in its file.
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(TempDir::read(doc->fileName()), doc->binaryLogBytes());
 }
 
 TEST_F(FormatsTest, AnalysisDefaultsComeFromTheDocument)

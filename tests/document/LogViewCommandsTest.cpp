@@ -72,6 +72,8 @@ TEST_F(LogViewCommands, FindWalksOnAndStartsOverAfterAMiss)
     EXPECT_EQ(findNext(doc, "BBB", next), std::nullopt);
     EXPECT_EQ(host.lastMessage(), "コールサイン 'BBB' が見つかりません。");
     EXPECT_EQ(next, 0);
-    EXPECT_EQ(findCallsign(doc, "bbb", 0), std::nullopt);   // case counts
+    // Typed in lower case, a part of a callsign still finds it.
+    EXPECT_EQ(findCallsign(doc, "bbb", 0), 1);
+    EXPECT_EQ(findCallsign(doc, "bBb", 2), 5);
     EXPECT_EQ(findCallsign(doc, "JA", 99), std::nullopt);
 }

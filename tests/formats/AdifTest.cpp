@@ -6,6 +6,7 @@
 #include "log/QsoCodes.h"
 #include "text/Cp932.h"
 
+#include "contest/MultiplierTable.h"
 #include "FormatsFixture.h"
 
 #include <map>
@@ -185,9 +186,13 @@ TEST_F(FormatsTest, AdifExportFieldByFieldAndBackForJstAndUtcLogs)
         back->header.utc = utc;
         ASSERT_TRUE(back->load(file, LoadMode::Append));
         expectSameQsos(*d, *back);
+        // ADIF carries no points or multipliers: the contest's rules give them,
+        // nothing on a band that does not count.
         for (const auto& q : back->qsos()) {
-            EXPECT_EQ(q->points, 1);
-            EXPECT_TRUE(q->multi1.empty() && q->multi2.empty());
+            const bool counts = isRealBand(q->band) && back->tally.bandEnabled[q->band];
+            EXPECT_EQ(q->points, counts ? 1 : 0) << q->callsign;
+            EXPECT_EQ(q->multi1, counts ? multiplierOf(q->receivedNumber) : "") << q->callsign;
+            EXPECT_TRUE(q->multi2.empty());
         }
         EXPECT_TRUE(host.messages.empty()) << host.lastMessage();
     }

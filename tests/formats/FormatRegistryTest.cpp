@@ -59,13 +59,13 @@ TEST_F(FormatsTest, EachRowsFilesDetectToThatRow)
 TEST(FormatRegistry, EveryExportKindNumberMapsToOneRow)
 {
     // The numbers hanto-convert --kind has always taken.
-    const std::set<int> kinds = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11};
+    const std::set<int> kinds = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12};
     std::multiset<int> seen;
     for (const FileFormat& format : fileFormats())
         if (format.kind != 0)
             seen.insert(format.kind);
     EXPECT_EQ(std::set<int>(seen.begin(), seen.end()), kinds);
-    for (int kind = -1; kind <= 12; ++kind) {
+    for (int kind = -1; kind <= 13; ++kind) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(seen.count(kind), kinds.count(kind));
         const FileFormat* format = formatOfKind(kind);
@@ -77,6 +77,29 @@ TEST(FormatRegistry, EveryExportKindNumberMapsToOneRow)
             EXPECT_EQ(format, nullptr);
         }
     }
+}
+
+TEST(FormatRegistry, ExportKindsHaveNamesBesideTheirNumbers)
+{
+    const std::vector<std::pair<std::string, int>> names = {
+        {"zlo", 1},         {"all", 2},         {"dos", 3},         {"cabrillo", 5},
+        {"spc", 6},         {"hamlog-old", 7},  {"hamlog-445", 8},  {"hamlog-500", 9},
+        {"logtaro", 10},    {"adif", 11},       {"jarl", 12},       {"JARL", 12},
+        {"12", 12},         {"5", 5},
+    };
+    for (const auto& [name, kind] : names) {
+        const FileFormat* format = formatOfKindName(name);
+        ASSERT_NE(format, nullptr) << name;
+        EXPECT_EQ(format->kind, kind) << name;
+    }
+    std::set<std::string> seen;
+    for (const FileFormat& format : fileFormats())
+        if (format.kind != 0) {
+            ASSERT_NE(format.kindName, nullptr) << format.name;
+            EXPECT_TRUE(seen.insert(format.kindName).second) << format.kindName;
+        }
+    for (const char* unknown : {"", "4", "0", "13", "jarl2", "12 ", "zlog"})
+        EXPECT_EQ(formatOfKindName(unknown), nullptr) << unknown;
 }
 
 TEST(FormatRegistry, ExportMenuListsExactlyTheExportRowsInOrder)
@@ -97,6 +120,7 @@ TEST(FormatRegistry, ExportMenuListsExactlyTheExportRowsInOrder)
         {9, "Turbo HAMLOG用 CSVﾌｧｲﾙ (Ver5.00以降) (&H)"},
         {10, "ログ太郎のパパv8用 CSVﾌｧｲﾙ (&P)"},
         {11, "ADIFﾌｧｲﾙ(&D)"},
+        {12, "JARL電子ログ(&J)"},
     };
     std::vector<std::pair<int, std::string>> shown;
     for (const FileFormat* format : exportMenuFormats())

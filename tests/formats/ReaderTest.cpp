@@ -7,6 +7,7 @@
 #include "log/LogFormatDetect.h"
 #include "text/Cp932.h"
 
+#include "contest/MultiplierTable.h"
 #include "FormatsFixture.h"
 
 #include <ctime>
@@ -146,10 +147,14 @@ TEST_F(FormatsTest, CabrilloRoundTrip)
         // AM goes out as phone; a mode Cabrillo has no name for comes back as Other.
         const std::string mode = o.modeText() == "AM" ? "SSB" : o.modeText();
         EXPECT_EQ(r.modeText(), mode) << i;
-        EXPECT_EQ(r.points, 1);
+        // Cabrillo carries no points or multipliers: the contest's rules give
+        // them (the built-in rules here, with no multiplier table, so nothing
+        // is new), nothing on a band that does not count.
+        const bool counts = isRealBand(r.band) && back->tally.bandEnabled[r.band];
+        EXPECT_EQ(r.points, counts ? 1 : 0) << i;
         EXPECT_EQ(r.powerText(), "P");
-        EXPECT_TRUE(r.multi1.empty() && r.multi2.empty() && r.memo.empty() &&
-                    r.operatorName.empty());
+        EXPECT_EQ(r.multi1, counts ? multiplierOf(r.receivedNumber) : "") << i;
+        EXPECT_TRUE(r.multi2.empty() && r.memo.empty() && r.operatorName.empty());
         EXPECT_EQ(r.newMulti1, 0);
     }
     EXPECT_EQ(back->header.stationCallsign, "JA1ZLO");
@@ -307,11 +312,15 @@ TEST_F(FormatsTest, MergingTheSameWindowsTextTwiceAddsNothing)
     fillGolden(*doc);
     std::string all = write("g.all", winTextLogBytes(*doc));
     auto d = newDoc();
+    // The golden QSO whose blank points the text layout writes as -1 is left
+    // out by the record check, the other five come in once.
     ASSERT_TRUE(d->load(all, LoadMode::Merge));
-    EXPECT_EQ(d->count(), 6u);
+    EXPECT_EQ(d->count(), 5u);
     ASSERT_TRUE(d->load(all, LoadMode::Merge));
-    EXPECT_EQ(d->count(), 6u);
-    EXPECT_TRUE(d->isModified());
+    EXPECT_EQ(d->count(), 5u);
+    // And they are in the log file.
+    EXPECT_FALSE(d->isModified());
+    EXPECT_EQ(TempDir::read(d->fileName()), d->binaryLogBytes());
 }
 
 TEST_F(FormatsTest, JapaneseTextSurvivesEveryTextReader)

@@ -163,15 +163,15 @@ TEST(CabrilloWriter, HeaderLinesOnlyWhenGiven)
     auto out = lines(writeCabrillo(list, h));
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[0], "START-OF-LOG: 2.0");
-    EXPECT_EQ(out[1], "CREATED-BY: zuzudi(zlog)");
+    EXPECT_EQ(out[1], "CREATED-BY: Hanto");
     EXPECT_EQ(out[3], "END-OF-LOG:");
-    h = {"CQ-WW-CW", "JA1ZLO", "MULTI-ONE", "Taro", "Tokyo"};
+    h = {"CQ-WW-CW", "JA1ZLO", "MULTI-ONE", "Taro", "Tokyo", "306", "Hanto 1.2.3"};
     out = lines(writeCabrillo(list, h));
-    std::vector<std::string> head(out.begin(), out.begin() + 7);
+    std::vector<std::string> head(out.begin(), out.begin() + 8);
     EXPECT_EQ(head, (std::vector<std::string>{"START-OF-LOG: 2.0", "CONTEST: CQ-WW-CW",
                                               "CALLSIGN: JA1ZLO", "CATEGORY: MULTI-ONE",
-                                              "CREATED-BY: zuzudi(zlog)", "NAME: Taro",
-                                              "ADDRESS: Tokyo"}));
+                                              "CLAIMED-SCORE: 306", "CREATED-BY: Hanto 1.2.3",
+                                              "NAME: Taro", "ADDRESS: Tokyo"}));
 }
 
 TEST(CabrilloWriter, QtcRecordsFromCompleteMemosOnly)

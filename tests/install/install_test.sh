@@ -33,6 +33,27 @@ for pair in ZLO:golden.zlo SPC:golden.spc CSV:golden.logtaro.csv; do
   env -u HANTO_HOME HOME="$work/home" "$prefix/bin/hanto-convert" "$fixtures/golden.zlo" "$work/out.$ext" > "$work/convert.log"
   cmp "$work/out.$ext" "$fixtures/${pair#*:}"
 done
+# The JARL electronic log by the kind's name: the installed definitions give
+# the ALL JA rules, the summary values come from the options, the file is CP932
+# with CR LF line ends.
+env -u HANTO_HOME HOME="$work/home" "$prefix/bin/hanto-convert" "$fixtures/golden.zlo" "$work/jarl.txt" \
+  --kind jarl --definition allja.cfg --category CAM --name "Taro Yamada" --power 100 > "$work/convert.log"
+printf '<SUMMARYSHEET VERSION=R2.1>\r\n' | cmp -n 29 - "$work/jarl.txt"
+for line in '<CATEGORYCODE>CAM</CATEGORYCODE>' '<CALLSIGN>JA1ZLO</CALLSIGN>' '<NAME>Taro Yamada</NAME>' \
+            '<POWER>100</POWER>' '</SUMMARYSHEET>' '<LOGSHEET TYPE=Hanto>' \
+            'DATE(JST) TIME BAND MODE CALLSIGN SENTNo RCVNo Multi PTS' '</LOGSHEET>'; do
+  grep -qxF "$line$(printf '\r')" "$work/jarl.txt" || { echo "JARL log lacks the line $line"; exit 1; }
+done
+grep -q '^<TOTALSCORE>[0-9][0-9]*</TOTALSCORE>' "$work/jarl.txt" || { echo "JARL log without a total"; exit 1; }
+[ "$(grep -c '^20[0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9] ' "$work/jarl.txt")" -eq 6 ] || {
+  echo "JARL log sheet does not hold the six QSOs"; exit 1; }
+iconv -f CP932 -t UTF-8 "$work/jarl.txt" > /dev/null || { echo "JARL log is not CP932"; exit 1; }
+[ "$(tr -cd '\n' < "$work/jarl.txt" | wc -c)" -eq "$(tr -cd '\r' < "$work/jarl.txt" | wc -c)" ] || {
+  echo "JARL log has line ends other than CR LF"; exit 1; }
+env -u HANTO_HOME HOME="$work/home" "$prefix/bin/hanto-convert" "$fixtures/golden.zlo" "$work/jarl12.txt" \
+  --kind 12 --definition allja.cfg --category CAM --name "Taro Yamada" --power 100 > "$work/convert.log"
+cmp "$work/jarl.txt" "$work/jarl12.txt"
+
 # Nothing it writes lands in the folder it was started from.
 [ ! -e "$work/bak" ] && [ ! -e "$work/system" ] || { echo "work folders written into the current folder"; exit 1; }
 # A read-only data folder sends the work folders to the user's data folder

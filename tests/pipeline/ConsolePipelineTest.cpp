@@ -31,7 +31,13 @@ std::string readFile(const std::filesystem::path& p)
 
 class ConsolePipeline : public ::testing::Test {
 protected:
-    ConsolePipeline() : station(kIni) { station.start(); }
+    ConsolePipeline() : station(kIni)
+    {
+        // These tests play the keyer's thread: they post its progress (relay
+        // ticks) themselves, as a keyer that can key does.
+        station.keyer.connected = true;
+        station.start();
+    }
 
     // Typing a callsign, Enter, the number, Enter.
     void logQso(std::string_view call, std::string_view number)
@@ -113,7 +119,7 @@ TEST_F(ConsolePipeline, TypedQsoIsLoggedSavedAndTheConsoleCleared)
     ASSERT_EQ(reread.count(), 1u);
     EXPECT_EQ(reread.qso(0), q);
 
-    EXPECT_EQ(station.frame->statusBar().pane0, "ファイル保存しました。(1局1マルチ)");
+    EXPECT_EQ(station.frame->statusBar().pane0, "ファイル保存しました。(1局1マルチ 1点)");
     // The console map colours the area of the new multiplier on this band.
     for (const MapArea& area : console.map.areas) {
         if (area.worked) {
@@ -158,7 +164,9 @@ TEST_F(ConsolePipeline, SecondContactOnTheBandIsMarkedDupeAndScoresNothing)
     EXPECT_EQ(dupe.points, 0);
     EXPECT_EQ(dupe.newMulti1, 0);
     EXPECT_FALSE(console.dupe());
-    EXPECT_EQ(station.frame->statusBar().pane0, "ファイル保存しました。(2局1マルチ)");
+    EXPECT_EQ(station.frame->statusBar().pane0, "ファイル保存しました。(2局1マルチ 1点)");
+    // The dupe adds a QSO to the sum row but nothing to the total score.
+    EXPECT_EQ(station.frame->scoreWindow().rows.back(), "得点\t1");
 
     // On another band the station is new again.
     station.press(letter('B', true));

@@ -5,6 +5,7 @@
 
 #include "platform/Settings.h"
 #include "platform/SettingsSchema.h"
+#include "text/AsciiCase.h"
 #include "text/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -130,8 +131,11 @@ TEST_F(SchemaFile, WhatIsWrittenComesBackFromTheFile)
         EXPECT_EQ(readInt(s, k), k.defaultNumber() + 7) << k.key();
     for (FlagKey k : kFlagKeys)
         EXPECT_EQ(readFlag(s, k), k.defaultNumber() == 0) << k.key();
+    // A callsign reads in upper case; the double-byte character stays whole.
     for (TextKey k : kTextKeys)
-        EXPECT_EQ(readText(s, k), std::string(k.key()) + text::toCp932("値")) << k.key();
+        EXPECT_EQ(readText(s, k), (k.row().upper ? text::upperAscii(k.key()) : std::string(k.key())) +
+                                      text::toCp932("値"))
+            << k.key();
     EXPECT_EQ(readText(s, keys::CwWeightDash), "4.5");
     EXPECT_EQ(readText(s, keys::WindowPlacement.key("Spc")), "1,2,3,4,1");
     EXPECT_EQ(readText(s, keys::BandRow.key("430")), "1,0,0");

@@ -51,6 +51,20 @@ TEST(Settings, WritingKeepsUnknownKeysAndComments)
     EXPECT_EQ(again.getString("Future", "Something"), "1");
 }
 
+// Settings kept in memory only (a conversion's) hold every key written, the
+// first section's included.
+TEST(Settings, InMemorySettingsKeepTheFirstSectionWritten)
+{
+    Settings settings;
+    settings.setString("Category", "CfgFile", "/data/fd.cfg");
+    settings.setString("Profile", "Call", "JA1ZLO");
+    settings.setInt("Category", "TX", 2);
+    EXPECT_EQ(settings.getString("Category", "CfgFile", "none"), "/data/fd.cfg");
+    EXPECT_EQ(settings.getString("Profile", "Call", "none"), "JA1ZLO");
+    EXPECT_EQ(settings.getInt("Category", "TX", 0), 2);
+    EXPECT_TRUE(settings.hasKey("category", "cfgfile"));
+}
+
 TEST(Settings, BatchWritesOnceAtTheEnd)
 {
     TempDir dir;
@@ -132,4 +146,15 @@ TEST(SingleInstance, SecondCopyIsRefusedUntilTheFirstEnds)
     first.reset();
     SingleInstance third(dir.path());
     EXPECT_TRUE(third.acquired());
+}
+
+// A store without a file (the converter's) keeps what is written to it.
+TEST(Settings, AStoreInMemoryKeepsItsValues)
+{
+    Settings memory;
+    memory.setString("Profile", "Callsign", "JA1ZLO");
+    memory.setInt("Window", "Width", 640);
+    EXPECT_EQ(memory.getString("Profile", "Callsign"), "JA1ZLO");
+    EXPECT_EQ(memory.getInt("Window", "Width", 0), 640);
+    EXPECT_TRUE(memory.hasKey("profile", "callsign"));
 }

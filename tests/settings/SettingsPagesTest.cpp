@@ -124,6 +124,19 @@ TEST_F(ProfilePageTest, ReadsAndWritesTheThreeKeys)
     EXPECT_FALSE(disk.hasKey("Profile", "Address"));
 }
 
+TEST_F(ProfilePageTest, AnOwnCallsignTypedInLowerCaseIsStoredAndReadInUpperCase)
+{
+    openAt(Sheet::kProfilePage);
+    sheet->profilePage().callsign = "ja1zlo/1";
+    ASSERT_TRUE(sheet->ok());
+    EXPECT_EQ(onDisk().getString("Profile", "Callsign"), "JA1ZLO/1");
+
+    // A file written by hand, or by an older version, still reads in upper case.
+    Settings old;
+    old.setString("Profile", "Callsign", "jh2zzz");
+    EXPECT_EQ(readText(old, keys::Callsign), "JH2ZZZ");
+}
+
 class MessagesPageTest : public SheetTest {
 protected:
     MessagesPageTest()
@@ -140,7 +153,8 @@ TEST_F(MessagesPageTest, OpensOnCwAWithTheCutTable)
     EXPECT_EQ(page().tab(), 0);
     EXPECT_EQ(page().fields[0], "CQ TEST $M");
     EXPECT_EQ(page().fields[9], "CQ CQ");
-    EXPECT_EQ(page().fields[1], "");
+    EXPECT_EQ(page().fields[1], "$C 5NN $X");   // never stored: the first-start text
+    EXPECT_EQ(page().fields[7], "");
     EXPECT_EQ(page().cutTable, "TNO");
     EXPECT_STREQ(MessagesPage::kTabLabels[3], "WAV-B");
     EXPECT_STREQ(MessagesPage::kFieldLabels[8], "&CQ1");
@@ -312,6 +326,49 @@ TEST_F(OtherPageTest, TheTabKeyOption)
     ASSERT_TRUE(sheet->apply());
     EXPECT_EQ(onDisk().getInt("Console", "KeyMode", -1), 0);
     EXPECT_EQ(sink.posts, (Posts{{1, 2}, {4, 0}}));
+}
+
+class OtherPageClusterTest : public SheetTest {
+protected:
+    OtherPageClusterTest()
+        : SheetTest("[Cluster]\nHosts=dx.example.org:7300;ja.example.net:8000\nHost=1\nCommand=SET/SKIMMER\n")
+    {
+        openAt(Sheet::kOtherPage);
+    }
+};
+
+TEST_F(OtherPageClusterTest, ShowsTheHostsALineAndWritesThemBack)
+{
+    OtherPage& page = sheet->otherPage();
+    EXPECT_EQ(page.clusterHosts, "dx.example.org:7300\nja.example.net:8000");
+    EXPECT_EQ(page.hostChoices(), (std::vector<std::string>{"dx.example.org:7300", "ja.example.net:8000"}));
+    EXPECT_EQ(page.clusterHost, 1);
+    EXPECT_EQ(page.clusterLogin, "");
+    EXPECT_EQ(page.clusterCommand, "SET/SKIMMER");
+    EXPECT_FALSE(page.clusterAuto);
+    EXPECT_FALSE(page.clusterSpotOut);
+
+    page.clusterHosts = "  rbn.example.org:7000 \r\n\nja.example.net\n";
+    page.clusterHost = 5;   // beyond the list: the last host
+    page.clusterLogin = " JA1ZZZ/1 ";
+    page.clusterAuto = true;
+    page.clusterSpotOut = true;
+    ASSERT_TRUE(sheet->apply());
+    Settings disk = onDisk();
+    EXPECT_EQ(disk.getString("Cluster", "Hosts"), "rbn.example.org:7000;ja.example.net:23");
+    EXPECT_EQ(disk.getInt("Cluster", "Host", -1), 1);
+    EXPECT_EQ(disk.getString("Cluster", "Login"), "JA1ZZZ/1");
+    EXPECT_EQ(disk.getInt("Cluster", "Auto", -1), 1);
+    EXPECT_EQ(disk.getInt("Cluster", "SpotOut", -1), 1);
+}
+
+TEST_F(OtherPageClusterTest, AHostLineThatIsNoHostIsRefused)
+{
+    sheet->otherPage().clusterHosts = "dx.example.org:7300\ndx.example.org:99999";
+    EXPECT_FALSE(sheet->apply());
+    EXPECT_EQ(host.lastMessage(), OtherPage::kClusterHostsError);
+    EXPECT_EQ(sheet->focusField().field, OtherPage::kClusterHosts);
+    EXPECT_EQ(onDisk().getString("Cluster", "Hosts"), "dx.example.org:7300;ja.example.net:8000");
 }
 
 TEST(FieldLabels, MnemonicsAreLeftOutOfMessages)

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 namespace hanto::test {
 namespace {
 
@@ -105,14 +108,19 @@ TEST_F(SheetThroughFrame, CancelOnlyClosesTheWindow)
 
 TEST_F(SheetThroughFrame, UntouchedMemoriesKeepTheirBarCaptions)
 {
-    ASSERT_EQ(station.frame->memoryBar().captions[0], "Fn01");
-    // OK on the message page writes every memory key, the empty ones as "Fn01=".
+    std::array<std::string, 8> before;
+    for (std::size_t i = 0; i < 8; ++i)
+        before[i] = station.frame->memoryBar().captions[i];
+    ASSERT_EQ(before[0], "CQ TEST $M $M TEST");   // a first start's CQ
+    ASSERT_EQ(before[7], "Fn08");                 // no text: the key's name
+    // OK on the message page writes every memory key, the empty ones as "Fn08=".
     sheet->showPage(Sheet::kMessagesPage);
     ASSERT_TRUE(sheet->ok());
     station.process();
-    ASSERT_EQ(station.settings.getString("CwMsgMemoryA", "Fn01", "unset"), "");
+    ASSERT_EQ(station.settings.getString("CwMsgMemoryA", "Fn01", "unset"), "CQ TEST $M $M TEST");
+    ASSERT_EQ(station.settings.getString("CwMsgMemoryA", "Fn08", "unset"), "");
     for (std::size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(station.frame->memoryBar().captions[i], "Fn0" + std::to_string(i + 1));
+        EXPECT_EQ(station.frame->memoryBar().captions[i], before[i]);
 }
 
 

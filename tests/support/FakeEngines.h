@@ -31,7 +31,12 @@ public:
     bool paddleReverse = false;
     int priority = -1;
     int reloads = 0;
+    // This keyer reports no progress of its own (a real keyer's thread posts the
+    // relay ticks), so by default it tells the console it cannot key: nothing
+    // waits for the callsign to go out.
+    bool connected = false;
 
+    bool canKey() const override { return connected; }
     void sendText(const std::string& text, bool repeat) override
     {
         texts.push_back({text, repeat});

@@ -67,6 +67,7 @@ void fillGolden(CHantoDoc& doc, bool utc)
     doc.cabrillo.category = "SINGLE-OP ALL HIGH";
     doc.cabrillo.name = "Taro Yamada";
     doc.cabrillo.address = "";
+    doc.cabrillo.claimedScore = std::to_string(doc.totalScore());
 }
 
 std::string fixturePath(const std::string& name)
@@ -74,6 +75,15 @@ std::string fixturePath(const std::string& name)
     return std::string(HANTO_SOURCE_DIR) + "/tests/formats/fixtures/" + name;
 }
 
-std::string readFixture(const std::string& name) { return TempDir::read(fixturePath(name)); }
+// A fixture naming the program's version writes it "@VERSION@", so the files
+// need no change when the version does.
+std::string readFixture(const std::string& name)
+{
+    std::string bytes = TempDir::read(fixturePath(name));
+    constexpr std::string_view kVersion = "@VERSION@";
+    for (std::size_t at; (at = bytes.find(kVersion)) != std::string::npos;)
+        bytes.replace(at, kVersion.size(), HANTO_VERSION);
+    return bytes;
+}
 
 } // namespace hanto::test

@@ -36,6 +36,7 @@ std::vector<std::unique_ptr<CQso>> goldenQsos();
 // Fills a document with the golden QSOs and its header and Cabrillo values.
 void fillGolden(CHantoDoc& doc, bool utc = false);
 std::string fixturePath(const std::string& name);
+// The fixture's bytes, "@VERSION@" replaced by the program's version.
 std::string readFixture(const std::string& name);
 
 } // namespace hanto::test

@@ -1,6 +1,9 @@
 #include "text/Cp932.h"
+#include "text/AsciiCase.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 using namespace hanto::text;
 
@@ -28,4 +31,25 @@ TEST(Cp932, CuttingNeverSplitsADoubleByteCharacter)
         EXPECT_EQ(cutToBytes(s, c.cap).size(), c.expect) << c.cap;
     // Half-width kana are single bytes even though they are above 0x80.
     EXPECT_EQ(fitLength(toCp932("ｱｲｳ"), 2), 2u);
+}
+
+// Upper case for callsigns and commands: ASCII letters only, and never the
+// second byte of a double-byte character that happens to look like one.
+TEST(AsciiCase, UpperCaseLeavesDoubleByteCharactersWhole)
+{
+    struct Case {
+        const char* utf8;
+        const char* expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"ja1zlo/1", "JA1ZLO/1"},
+             {"値", "値"},               // 0x92 'l'
+             {"a値b", "A値B"},
+             {"ｶﾀｶﾅ", "ｶﾀｶﾅ"},           // single-byte kana are no letters
+             {"", ""},
+         })
+        EXPECT_EQ(hanto::text::upperAscii(hanto::text::toCp932(c.utf8)), hanto::text::toCp932(c.expected))
+            << c.utf8;
+    // A lead byte at the very end does not read past the text.
+    EXPECT_EQ(hanto::text::upperAscii("ab\x92"), "AB\x92");
 }

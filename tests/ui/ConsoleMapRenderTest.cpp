@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 using namespace hanto;
 using hanto::ui::renderConsoleMap;
@@ -34,15 +35,26 @@ int countColour(const QImage& image, QRgb colour)
 
 const QRgb kWorked = qRgb(255, 127, 127);
 
+// The ALL JA areas on the map: the prefectures 02-47 and Hokkaido's districts 101-114.
+std::vector<int> allJaAreas()
+{
+    std::vector<int> numbers;
+    for (int n = 2; n <= 47; ++n)
+        numbers.push_back(n);
+    for (int n = 101; n <= 114; ++n)
+        numbers.push_back(n);
+    return numbers;
+}
+
 } // namespace
 
-TEST(ConsoleMapRender, ShippedMapHasEveryPrefectureOfAllJa)
+TEST(ConsoleMapRender, ShippedMapHasEveryPrefectureAndHokkaidoDistrictOfAllJa)
 {
     ConsoleMap map = shippedMap();
     std::set<int> numbers;
     for (std::size_t i = 1; i < map.areas.size(); ++i)
         numbers.insert(map.areas[i].number);
-    for (int n = 2; n <= 47; ++n)
+    for (int n : allJaAreas())
         EXPECT_TRUE(numbers.count(n)) << "no area for multiplier " << n;
     EXPECT_GT(map.outline.size(), 1000u);
     EXPECT_LT(map.outline.size(), 8000u);
@@ -57,7 +69,7 @@ TEST(ConsoleMapRender, EachPrefectureColoursOnlyItselfAtConsoleSizes)
         const int none = countColour(renderConsoleMap(map, size), kWorked);
         EXPECT_EQ(none, 0);
         int total = 0;
-        for (int n = 2; n <= 47; ++n) {
+        for (int n : allJaAreas()) {
             worked = {};
             worked[static_cast<std::size_t>(n)] = true;
             map.applyWorked(worked);

@@ -1,17 +1,24 @@
 // The Qt forms of the dialog models: what the operator types comes back into
 // the model on OK, and nothing on cancel.
 #include "DocumentDialogViews.h"
+#include "HelpWindow.h"
 #include "QtHost.h"
 #include "ToolDialogViews.h"
 #include "document/ContestData.h"
 #include "document/CheckListDialog.h"
 #include "document/BulkChangeCommand.h"
+#include "document/CabrilloDialog.h"
 #include "document/DocumentDialogs.h"
+#include "document/JarlDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -84,6 +91,78 @@ TEST(DialogViews, ContestDataAndCheckListSettings)
     }));
     EXPECT_EQ(list.stationsPerLine, CheckListSettingsDialog::kMinimum);
     EXPECT_FALSE(list.showPortable);
+}
+
+TEST(DialogViews, JarlSummaryOffersCodesTakesLinesAndOpensItsHelp)
+{
+    JarlDialog d;
+    d.categoryChoices = {"CAM  電信 全バンド 100W", "PA"};
+    d.categoryCode = "PA";
+    d.callsign = "JA1ZLO/1";
+    d.address = "東京都\n千代田区";
+    d.totalScore = 306;
+    d.contestName = "ALL JAコンテスト";
+    int helpOpened = 0;
+    d.openHelp = [&helpOpened] { ++helpOpened; };
+    EXPECT_TRUE(runWith(d, [](QDialog& w) {
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8("JARL電子ログ作成"));
+        auto* category = w.findChild<QComboBox*>(QStringLiteral("category"));
+        EXPECT_TRUE(category->isEditable());
+        EXPECT_EQ(category->count(), 2);
+        EXPECT_EQ(category->currentText(), "PA");
+        category->setCurrentIndex(0);
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("totalScore"))->text(), "306");
+        auto* address = w.findChild<QPlainTextEdit*>(QStringLiteral("address"));
+        EXPECT_EQ(address->toPlainText(), QString::fromUtf8("東京都\n千代田区"));
+        address->setPlainText(QString::fromUtf8("大阪府\n大阪市\n北区"));
+        w.findChild<QLineEdit*>(QStringLiteral("email"))->setText("a@b.jp");
+        w.findChild<QLineEdit*>(QStringLiteral("power"))->setText("50");
+        w.findChild<QPlainTextEdit*>(QStringLiteral("operators"))->setPlainText("JA1A\nJA1B");
+        // Ctrl+H in any field of the dialog asks for the help page.
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.findChild<QLineEdit*>(QStringLiteral("callsign"))->setFocus();
+        QTest::keyClick(w.findChild<QLineEdit*>(QStringLiteral("callsign")), Qt::Key_H, Qt::ControlModifier);
+        return true;
+    }));
+    EXPECT_EQ(helpOpened, 1);
+    EXPECT_EQ(d.categoryCode, "CAM  電信 全バンド 100W");
+    EXPECT_EQ(categoryCodeOfChoice(d.categoryCode), "CAM");
+    EXPECT_EQ(d.address, "大阪府\n大阪市\n北区");
+    EXPECT_EQ(d.email, "a@b.jp");
+    EXPECT_EQ(d.power, "50");
+    EXPECT_EQ(d.operators, "JA1A\nJA1B");
+    EXPECT_EQ(d.callsign, "JA1ZLO/1");
+}
+
+// A help page asked for from a modal dialog opens in a window of that dialog,
+// which the dialog does not block.
+TEST(DialogViews, HelpAskedFromAModalDialogBelongsToIt)
+{
+    ui::QtHost host;
+    QDialog modal;
+    QTimer::singleShot(0, [&host, &modal] {
+        host.openHelp("/nonexistent/jarl.html");
+        ASSERT_NE(host.helpWindow(), nullptr);
+        EXPECT_EQ(host.helpWindow()->parentWidget(), &modal);
+        EXPECT_TRUE(host.helpWindow()->isVisible());
+        modal.reject();
+    });
+    modal.exec();
+}
+
+TEST(DialogViews, CabrilloClaimedScoreIsEditable)
+{
+    CabrilloDialog d;
+    d.claimedScore = "306";
+    EXPECT_TRUE(runWith(d, [](QDialog& w) {
+        auto* score = w.findChild<QLineEdit*>(QStringLiteral("claimedScore"));
+        EXPECT_TRUE(score->isEnabled());
+        EXPECT_EQ(score->text(), "306");
+        score->setText("310");
+        return true;
+    }));
+    EXPECT_EQ(d.claimedScore, "310");
 }
 
 TEST(DialogViews, UnknownDialogIsCancelled)

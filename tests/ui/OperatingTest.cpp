@@ -124,7 +124,7 @@ TEST(Operating, CwQsoWithoutAKeyerStillMovesOn)
     p.enter(number);
     ASSERT_EQ(p.window->document().count(), 1u);
     EXPECT_EQ(p.window->document().qso(0).mode, 0);
-    EXPECT_EQ(p.window->statusText(), QString::fromUtf8("ファイル保存しました。(1局1マルチ)"));
+    EXPECT_EQ(p.window->statusText(), QString::fromUtf8("ファイル保存しました。(1局1マルチ 1点)"));
 }
 
 TEST(Operating, CtrlDigitTogglesAnAssistantWindowAndPlacementsPersist)
