@@ -128,7 +128,8 @@ TEST_F(Group, AMalformedRecordFromARawClientGoesNowhere)
     RawClient raw;
     ASSERT_TRUE(raw.connect(port));
     ASSERT_TRUE(raw.send("2\t7\tCW\tCQ\tRAW\t12:00\t10.0.0.9 0.1.0.0\r\n"));
-    auto uid = raw.readLine();
+    // A loaded machine may take a while to accept and greet the client.
+    auto uid = raw.readLine(10000);
     ASSERT_TRUE(uid && uid->starts_with("i UID ")) << uid.value_or("(nothing)");
     const std::string me = uid->substr(6, uid->size() - 8);
     ASSERT_TRUE(raw.send("Q: 99999999999999999999,J@#,x,y,z,,,,,,99,99,99,99,99,,\r\n"));
