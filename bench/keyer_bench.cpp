@@ -3,10 +3,15 @@
 // every edge with CLOCK_MONOTONIC. Each edge is compared with its ideal time
 // (the first edge plus the element lengths before it). Counters: edges, median,
 // 99th percentile and largest error in microseconds, and the 1-minute load
-// average while it ran. Run alone:
+// average while it ran. Since a late edge slides the rest of the text, the
+// edge errors grow along the text under load; what the listener hears is the
+// length of each mark and space, counted by the el_ counters: median, p90,
+// p99 and worst of |actual - ideal|, the shortest (most negative) error, and
+// the elements shortened by more than 0.5 ms or merged. Run alone:
 //   build/bench/hanto_bench --benchmark_filter=Keyer
 // The two cases are the "Priority" settings 1 (normal scheduling, nice -5 where
 // allowed) and 3 (real-time FIFO where allowed).
+#include "CwElementStats.h"
 #include "keyer/CwClock.h"
 #include "keyer/ElementString.h"
 #include "keyer/KeyerStation.h"
@@ -45,8 +50,14 @@ public:
 class StampingLine : public KeyLine {
 public:
     explicit StampingLine(std::vector<std::int64_t>* stamps) : stamps_(stamps) {}
-    void setKey(bool) override
+    void setKey(bool down) override
     {
+        // Only changes are edges; the first one counted is a key-down.
+        if (down == down_ || (stamps_->empty() && !down)) {
+            down_ = down;
+            return;
+        }
+        down_ = down;
         timespec ts{};
         clock_gettime(CLOCK_MONOTONIC, &ts);
         stamps_->push_back(static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec);
@@ -55,6 +66,7 @@ public:
 
 private:
     std::vector<std::int64_t>* stamps_;
+    bool down_ = false;
 };
 
 // Ideal offsets of every key edge from the first, in nanoseconds.
@@ -129,6 +141,15 @@ void BM_KeyerEdgeError(benchmark::State& state)
         state.counters["p99_us"] = at(0.99);
         state.counters["max_us"] = errors.empty() ? 0.0 : errors.back();
         state.counters["load1"] = (loadBefore + loadAfter) / 2.0;
+
+        const auto elements = bench::summarise({bench::elementErrors(stamps, bench::idealPeriodsUs(text, 40))});
+        state.counters["el_median_us"] = elements.medianUs;
+        state.counters["el_p90_us"] = elements.p90Us;
+        state.counters["el_p99_us"] = elements.p99Us;
+        state.counters["el_worst_us"] = elements.worstUs;
+        state.counters["el_shortest_us"] = elements.mostShortUs;
+        state.counters["el_shortened"] = static_cast<double>(elements.shortened);
+        state.counters["el_merged"] = static_cast<double>(elements.merged);
     }
 }
 BENCHMARK(BM_KeyerEdgeError)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);

@@ -27,7 +27,9 @@ std::string KeyingBoard::status() const
     std::snprintf(line, sizeof line, "WPM=%d, Rvs=%d, Beacon=%d, KORIN=%s", speed(),
                   keyer_ && keyer_->paddleReverse() ? 1 : 0, keyer_ ? keyer_->beaconRemaining() : 0,
                   shown.c_str());
-    return line;
+    // Which keyer keys, and whether it is there.
+    const std::string keyer = keyer_ ? keyer_->keyerStatus() : "キーヤーなし";
+    return keyer.empty() ? std::string(line) : std::string(line) + ", " + keyer;
 }
 
 void KeyingBoard::show(const std::string& text)

@@ -3,7 +3,8 @@
 // handed to the keyer and takes typed CW (each character goes out as it is
 // typed, Backspace takes back one not yet sent); its keys change the speed,
 // stop, restart the beacon and pass the memory keys on; its status line shows
-// the speed, paddle reverse, beacon repeats left and the USB keyer's version.
+// the speed, paddle reverse, beacon repeats left, the USB keyer's version, and
+// which keyer is in use and whether it is connected.
 // The keyer itself belongs to the program; the board drives it.
 #include "platform/KeyEvent.h"
 #include "platform/Events.h"
@@ -44,7 +45,8 @@ public:
     // Speed from the board's keys or the device: 5..50, the rig's keyer follows.
     void setSpeed(int wpm);
     void stepSpeed(int delta) { setSpeed(speed() + delta); }
-    // Speed knob, buttons, stop requests and messages of the USB keyer.
+    // Speed knob, buttons, stop requests and messages of the USB keyer or the
+    // WinKeyer.
     void speedKnob(int wpm) { setSpeed(wpm); }
     void stopRequest();
     void clearField();

@@ -61,8 +61,12 @@ void CMainFrame::setDocument(CHantoDoc* doc)
     // edit) may have replaced the worked-callsign table; the frame's own refreshes
     // after a QSO only add to it, which the index notices by itself.
     docObserver_ = doc_->addObserver([this](int) {
-        if (!ownViewUpdate_)
-            callsignIndex_.invalidate();
+        if (ownViewUpdate_)
+            return;
+        // Rebuilt here rather than by the next key typed.
+        callsignIndex_.invalidate();
+        if (doc_)
+            callsignIndex_.sync(doc_->tally.callsigns);
     });
 }
 

@@ -242,6 +242,7 @@ private:
 
     // Network lines.
     void applyNetworkQso(const std::string& line);
+    void commitNetworkQsos();
     void applyNetworkAfterImage(const std::string& line);
     void applyNetworkLock(const std::string& line);
     void applyNetworkDelete(const std::string& line);
@@ -332,6 +333,7 @@ private:
     int reconnectCountdown_ = kReconnectCountdown;
     bool pttState_ = false;
     std::string netBeforeImage_;
+    bool networkCommitPending_ = false;
     std::deque<LogTransfer> transfers_;
 };
 

@@ -76,21 +76,38 @@ void CMainFrame::handle(const NetLine& e)
 void CMainFrame::applyNetworkQso(const std::string& line)
 {
     CQso received = CQso::fromLine(line);
-    received.txNumber = 0;
+    // Back from the server: the team has it. The TX number stays as logged.
+    received.shared = true;
     const std::size_t before = doc_->count();
     if (CQso* existing = findExistingQso(doc_->tally, received)) {
         const std::uint64_t token = doc_->takeOut(*existing);
         *existing = received;
         doc_->putBack(*existing, token);
-        doc_->setModified();
+        doc_->noteChanged(*existing);
     } else {
         const std::size_t stationsBefore = doc_->tally.callsigns.size();
         noteNewStation(stationsBefore, doc_->appendQso(std::make_unique<CQso>(received)));
         writeSystemLog("Q: " + line);
     }
+    commitNetworkQsos();
     console_.setNextSerial(static_cast<int>(before) + 1);
     host_.startTimer(kDeferredSaveTimer, 1000, this);
     status_.pane0 = idlePrompt();
+}
+
+// The QSOs of one burst of lines (a download, many stations at once) go to
+// disk together, right after the burst, before the frame turns to anything
+// else; the views follow later, on the timer.
+void CMainFrame::commitNetworkQsos()
+{
+    if (networkCommitPending_)
+        return;
+    networkCommitPending_ = true;
+    post(GuiTask{[this] {
+        networkCommitPending_ = false;
+        if (doc_)
+            doc_->commit();
+    }});
 }
 
 // The record an edit line names: the station's entry, and in its list for the
@@ -117,10 +134,12 @@ void CMainFrame::applyNetworkAfterImage(const std::string& line)
         return;
     const std::uint64_t token = doc_->takeOut(*q);
     *q = CQso::fromLine(line);
+    q->shared = true;
     doc_->putBack(*q, token);
-    doc_->setModified();
+    doc_->noteChanged(*q);
+    const bool saved = doc_->commit();
     refreshViews();
-    if (doc_->save())
+    if (saved)
         showSaved();
     refreshMultipliers();
 }
@@ -128,8 +147,11 @@ void CMainFrame::applyNetworkAfterImage(const std::string& line)
 void CMainFrame::applyNetworkLock(const std::string& line)
 {
     if (CQso* q = findImageRecord(CQso::fromLine(line))) {
-        if (!q->isLocked())
+        if (!q->isLocked()) {
             q->memo += std::string(kLockSuffix);
+            doc_->noteChanged(*q);
+            doc_->commit();
+        }
         refreshViews();
     }
 }
@@ -138,6 +160,7 @@ void CMainFrame::applyNetworkDelete(const std::string& line)
 {
     if (CQso* q = findImageRecord(CQso::fromLine(line))) {
         removeFromNetwork(*doc_, q);
+        doc_->commit();
         refreshViews();
         score_.refresh(doc_->tally);
         refreshMultipliers();
@@ -410,7 +433,7 @@ void CMainFrame::deferredSave()
     host_.stopTimer(kDeferredSaveTimer, this);
     if (!doc_)
         return;
-    if (doc_->save())
+    if (doc_->commit())
         showSaved();
     refreshViews();
     score_.refresh(doc_->tally);

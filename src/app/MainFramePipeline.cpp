@@ -14,6 +14,7 @@
 #include "keyer/Keyer.h"
 #include "document/CHantoDoc.h"
 #include "log/CQso.h"
+#include "log/RecordCheck.h"
 #include "contest/DupeCheck.h"
 #include "net/NetworkLink.h"
 #include "rig/RigLink.h"
@@ -52,9 +53,16 @@ void CMainFrame::handle(const QsoCommitted&)
     recheckCallsign();
     bool dupe = false;
     std::unique_ptr<CQso> q = qsoFromConsole(dupe);
-    console_.clearAfterLogging();
     q->time = japanTime(host_.now());
     scoreQso(doc_->rules, doc_->tally, *q, dupe);
+    // Only a record that every station accepts is logged and sent; the
+    // console keeps what was typed.
+    if (const std::string problem = recordProblem(*q); !problem.empty()) {
+        console_.showStatus(problem, ConsoleWindow::kSimple);
+        changed();
+        return;
+    }
+    console_.clearAfterLogging();
     if (findExistingQso(doc_->tally, *q)) {
         host_.messageBox(kExistingQso, Buttons::Ok, Icon::Warning);
         changed();
@@ -63,9 +71,11 @@ void CMainFrame::handle(const QsoCommitted&)
     const std::size_t stationsBefore = doc_->tally.callsigns.size();
     CQso& added = doc_->appendQso(std::move(q));
     noteNewStation(stationsBefore, added);
+    // On disk before anyone sees it.
+    const bool saved = doc_->commit();
     score_.refresh(doc_->tally);
     refreshViews();
-    if (doc_->save())
+    if (saved)
         showSaved();
     refreshMultipliers();
     const std::string line = added.toLine();
@@ -232,6 +242,8 @@ void CMainFrame::contestSettings()
     checkMulti_.clear(doc_->tally);
     refreshMultipliers();
     callsignIndex_.invalidate();
+    // Built now, with the tables, so the first key typed finds it ready.
+    callsignIndex_.sync(doc_->tally.callsigns);
 }
 
 void CMainFrame::handle(const ContestReady& e)

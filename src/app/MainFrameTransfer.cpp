@@ -11,8 +11,8 @@ namespace hanto {
 
 bool CMainFrame::transferEnabled() const { return net_ && net_->isConnected(); }
 
-// Sends "Q: " and the record line of every QSO on the console's band that was
-// logged here and has not come back from the server (TX number not 0).
+// Sends "Q: " and the record line of every QSO on the console's band that has
+// not come back from the server (not yet shared with the team).
 void CMainFrame::uploadLog()
 {
     if (!doc_ || !transferEnabled())
@@ -69,7 +69,7 @@ bool CMainFrame::sendTransferSlice(LogTransfer& t)
             net_->send("Q2: " + std::to_string(t.user) + " " + q.toLine());
             continue;
         }
-        if (q.band != t.band || q.txNumber == 0)
+        if (q.band != t.band || q.shared)
             continue;
         const std::string line = "Q: " + q.toLine();
         net_->send(line);

@@ -115,6 +115,7 @@ void ConsoleWindow::refuse(const char* message, ConsoleField focusTo)
 
 void ConsoleWindow::logQso()
 {
+    rememberState();
     frame_.send(QsoCommitted{});
     changed();
 }

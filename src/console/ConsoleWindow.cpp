@@ -106,13 +106,27 @@ void ConsoleWindow::close()
     host_.stopTimer(kTitleTimer, this);
     host_.stopTimer(kStatusTimer, this);
     stopRepeat();
+    Settings::Batch batch(settings_);
+    writeState();
+    write(settings_, keys::ConsoleKeyMode, keyMode_);
+    write(settings_, keys::ConsoleMap, mapEnabled_);
+}
+
+// Band, mode and operator are written when they change and with every QSO,
+// not only at a clean exit: a start after a crash finds them as they were.
+void ConsoleWindow::rememberState()
+{
+    if (created_)
+        writeState();
+}
+
+void ConsoleWindow::writeState()
+{
     char def[48];
     std::snprintf(def, sizeof def, "%d,%d,%d", band_, mode_, power_);
     Settings::Batch batch(settings_);
     write(settings_, keys::ConsoleStartBandMode, def);
     write(settings_, keys::ConsoleOperator, operator_.text);
-    write(settings_, keys::ConsoleKeyMode, keyMode_);
-    write(settings_, keys::ConsoleMap, mapEnabled_);
 }
 
 void ConsoleWindow::changed()
@@ -445,6 +459,7 @@ void ConsoleWindow::applyBand(int band)
     band_ = band;
     setModeFlagsForBand();
     showStatus(bandPaneText(), 0);
+    rememberState();
 }
 
 void ConsoleWindow::setBand(int band)
@@ -462,6 +477,7 @@ void ConsoleWindow::applyMode(int mode)
     sentRst_.text = receivedRst_.text = defaultReport(mode_);
     if (leavingCw)
         stopCw();
+    rememberState();
     showStatus(modeText(mode_), 1);
     frame_.post(MemoriesFollowMode{});
 }
@@ -472,6 +488,7 @@ void ConsoleWindow::setMode(int mode)
         return;
     mode_ = mode;
     sentRst_.text = receivedRst_.text = defaultReport(mode_);
+    rememberState();
     restoreStatus();
 }
 

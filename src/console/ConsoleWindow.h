@@ -239,6 +239,8 @@ private:
     void stopRepeat();
     // A console command or a typed rig command goes to the main frame.
     void postCommand(std::string text);
+    void rememberState();
+    void writeState();
     void playVoice(int n);
     void noteNoKeyer();
     MemoryFields memoryFields() const;

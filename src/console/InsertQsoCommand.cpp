@@ -5,6 +5,7 @@
 #include "document/CHantoDoc.h"
 #include "document/DocumentDialogs.h"
 #include "log/QsoValidation.h"
+#include "log/RecordCheck.h"
 #include "text/Cp932.h"
 
 namespace hanto {
@@ -65,11 +66,16 @@ int insertQsoDialog(CHantoDoc& doc, std::optional<int> cursorRow, InsertDefaults
             continue;
         }
         auto q = qsoFromDialog(d);
+        if (const std::string problem = recordProblem(*q); !problem.empty()) {
+            host.messageBox(problem + "。", Buttons::Ok, Icon::Warning);
+            continue;
+        }
         if (doc.findSameQso(*q)) {
             host.messageBox("既存データです", Buttons::Ok, Icon::Warning);
             continue;
         }
         doc.insertQsoAt(static_cast<std::size_t>(position), std::move(q));
+        doc.commit();
         doc.updateAllViews();
         if (showRow)
             showRow(position);

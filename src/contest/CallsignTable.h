@@ -85,6 +85,8 @@ public:
     std::size_t size() const { return set_.size(); }
     bool empty() const { return set_.empty(); }
     void clear();
+    // Room for this many more entries, so a large log opens without rehashing.
+    void reserve(std::size_t more) { firstByBase_.reserve(firstByBase_.size() + more); }
 
     // The first entry (in table order) whose base call equals `baseCall`; nullptr
     // when there is none. `baseCall` must already be cut at its '/'.

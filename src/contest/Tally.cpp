@@ -59,6 +59,34 @@ void Tally::insertInOrder(std::vector<CQso*>& list, CQso* qso, std::uint64_t ser
     list.insert(at, qso);
 }
 
+bool Tally::flagsBefore(const CQso& a, std::uint64_t serialA, const CQso& b) const
+{
+    if (a.time != b.time)
+        return a.time < b.time;
+    if (a.callsign != b.callsign)
+        return a.callsign < b.callsign;
+    if (a.txNumber != b.txNumber)
+        return a.txNumber < b.txNumber;
+    return serialA < serialOf(&b);
+}
+
+void Tally::setFlag(CQso& qso, bool flag)
+{
+    const int value = flag ? 1 : 0;
+    if (qso.newMulti1 != value) {
+        qso.newMulti1 = value;
+        flagChanges_.push_back(&qso);
+    }
+}
+
+CQso*& Tally::holderOf(const MultiplierEntry* multiplier, int band)
+{
+    auto [it, added] = holders_.try_emplace(multiplier);
+    if (added)
+        it->second.fill(nullptr);
+    return it->second[static_cast<std::size_t>(band)];
+}
+
 Tally::Counted Tally::add(CQso& qso, std::uint64_t serial)
 {
     const int b = qso.band;
@@ -66,7 +94,6 @@ Tally::Counted Tally::add(CQso& qso, std::uint64_t serial)
     c.band = b;
     c.cw = qso.mode == kModeCw;
     c.points = qso.points;
-    c.newMulti = qso.newMulti1 > 0;
     c.serial = serial;
 
     c.station = callsigns.findByBaseCall(qso.baseCall());
@@ -76,11 +103,27 @@ Tally::Counted Tally::add(CQso& qso, std::uint64_t serial)
 
     ++c.station->count[b];
     insertInOrder(c.station->qsos[b], &qso, serial);
+    // A text the multiplier table does not know is no multiplier of this
+    // contest: its flag is counted as the record brings it.
+    c.newMulti = qso.newMulti1 > 0;
     if (c.multiplier) {
+        c.newMulti = false;
         MultiplierEntry& m = *c.multiplier;
         ++m.worked[b];
         insertInOrder(m.qsos[b], &qso, serial);
         m.wanted[b] = false;
+        CQso*& holder = holderOf(&m, b);
+        if (!holder || flagsBefore(qso, serial, *holder)) {
+            if (holder) {
+                // The flag moves from the QSO that held it to this earlier one.
+                setFlag(*holder, false);
+                counted_.at(holder).newMulti = false;
+                addToBand(stats.multipliers, b, 1, -1);
+            }
+            holder = &qso;
+            c.newMulti = true;
+        }
+        setFlag(qso, c.newMulti);
     }
     return c;
 }
@@ -95,34 +138,32 @@ void Tally::countIn(CQso& qso)
     counted_.emplace(&qso, c);
 }
 
-CQso* Tally::remove(CQso& qso, Counted& c)
+void Tally::remove(CQso& qso, Counted& c)
 {
     const int b = c.band;
     --c.station->count[b];
     removeFrom(c.station->qsos[b], &qso);
 
-    CQso* flagMovedTo = nullptr;
     if (c.multiplier) {
         MultiplierEntry& m = *c.multiplier;
         --m.worked[b];
         removeFrom(m.qsos[b], &qso);
-        if (c.newMulti && !m.qsos[b].empty()) {
-            // The next QSO of this multiplier on this band becomes the new one. If
-            // it already carries the flag, the count still has to go down, or the
-            // totals would drift from the log.
-            CQso* next = m.qsos[b].front();
-            auto nextCounted = counted_.find(next);
-            if (nextCounted != counted_.end() && !nextCounted->second.newMulti) {
-                next->newMulti1 = 1;
-                nextCounted->second.newMulti = true;
-                flagMovedTo = next;
+        CQso*& holder = holderOf(&m, b);
+        if (holder == &qso) {
+            // The next QSO of this multiplier on this band in flag order
+            // takes the flag over.
+            holder = nullptr;
+            for (CQso* other : m.qsos[b])
+                if (!holder || flagsBefore(*other, serialOf(other), *holder))
+                    holder = other;
+            if (holder) {
+                setFlag(*holder, true);
+                counted_.at(holder).newMulti = true;
+                addToBand(stats.multipliers, b, 1, +1);
             }
         }
     }
-    Counted taken = c;
-    taken.newMulti = c.newMulti && !flagMovedTo;
-    addStats(taken, -1);
-    return flagMovedTo;
+    addStats(c, -1);
 }
 
 void Tally::countOut(CQso& qso)
@@ -145,43 +186,9 @@ std::uint64_t Tally::takeOut(CQso& qso)
     out.was = it->second;
     out.token = out.was.serial;
     counted_.erase(it);
-    out.flagMovedTo = remove(qso, out.was);
-    out.flagMovedSerial = serialOf(out.flagMovedTo);
+    remove(qso, out.was);
     takenOut_[&qso] = out;
     return out.token;
-}
-
-void Tally::restoreFlag(const TakenOut& out, Counted& c)
-{
-    // Back in its place as the first of its multiplier: the flag that moved to
-    // the next QSO comes back, unless that QSO has gone or changed meanwhile.
-    if (!c.newMulti || !out.flagMovedTo)
-        return;
-    auto moved = counted_.find(out.flagMovedTo);
-    if (moved == counted_.end() || moved->second.serial != out.flagMovedSerial ||
-        !moved->second.newMulti || moved->second.band != c.band)
-        return;
-    out.flagMovedTo->newMulti1 = 0;
-    moved->second.newMulti = false;
-    addToBand(stats.multipliers, c.band, 1, -1);
-}
-
-void Tally::recomputeFlag(CQso& qso, Counted& c)
-{
-    // The first QSO of a multiplier on a band carries the flag; a QSO that
-    // moved there carries it only when it comes first, and takes it over then.
-    const bool first = c.multiplier && c.multiplier->qsos[c.band].front() == &qso;
-    if (first && c.multiplier->qsos[c.band].size() > 1) {
-        CQso* second = c.multiplier->qsos[c.band][1];
-        auto it = counted_.find(second);
-        if (it != counted_.end() && it->second.newMulti) {
-            second->newMulti1 = 0;
-            it->second.newMulti = false;
-            addToBand(stats.multipliers, c.band, 1, -1);
-        }
-    }
-    qso.newMulti1 = first ? 1 : 0;
-    c.newMulti = first;
 }
 
 void Tally::putBack(CQso& qso, std::uint64_t token)
@@ -193,20 +200,17 @@ void Tally::putBack(CQso& qso, std::uint64_t token)
         countIn(qso);
         return;
     }
-    const TakenOut out = pending->second;
+    const std::uint64_t serial = pending->second.was.serial;
     takenOut_.erase(pending);
-    Counted c = add(qso, out.was.serial);
-    const bool samePlace = c.band == out.was.band && c.multiplier == out.was.multiplier;
-    if (samePlace)
-        restoreFlag(out, c);
-    else
-        recomputeFlag(qso, c);
+    Counted c = add(qso, serial);
     addStats(c, +1);
     counted_.emplace(&qso, c);
 }
 
 void Tally::clear()
 {
+    flagChanges_.clear();
+    holders_.clear();
     stats = {};
     counted_.clear();
     takenOut_.clear();
@@ -220,6 +224,7 @@ bool Tally::loadTables(const std::filesystem::path& multiplierFile,
     if (!counted_.empty())
         return false;
     takenOut_.clear();
+    holders_.clear();
     multipliers.clear();
     callsigns.clear();
     multipliers.load(multiplierFile);
@@ -286,6 +291,26 @@ std::vector<std::string> Tally::checkConsistency(std::span<const CQso* const> lo
         if (const MultiplierEntry* m = multipliers.findEntry(q->multi1))
             multis[m][b].push_back(q);
     }
+    // Each multiplier's flag on a band: on exactly one QSO, the first in flag order.
+    for (const auto& [m, lists] : multis)
+        for (int b = 0; b < kBandCount; ++b) {
+            const auto& list = lists[static_cast<std::size_t>(b)];
+            if (list.empty())
+                continue;
+            const CQso* first = list.front();
+            std::size_t flagged = 0;
+            for (const CQso* q : list) {
+                flagged += q->newMulti1 > 0 ? 1 : 0;
+                if (flagsBefore(*q, serialOf(q), *first))
+                    first = q;
+            }
+            if (flagged != 1)
+                problems.push_back("multiplier " + m->code + " band " + std::to_string(b) + ": " +
+                                   std::to_string(flagged) + " QSOs carry the new-multiplier flag");
+            else if (first->newMulti1 == 0)
+                problems.push_back("multiplier " + m->code + " band " + std::to_string(b) +
+                                   ": the flag is not on the first QSO (" + first->callsign + ")");
+        }
     if (inLog != counted_.size())
         problems.push_back("counted QSOs " + std::to_string(counted_.size()) + ", log holds " +
                            std::to_string(inLog));

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace hanto {
@@ -47,19 +48,36 @@ public:
     // counting a QSO in twice, or out when it is not in, changes nothing.
     void countIn(CQso& qso);
     void countOut(CQso& qso);
+    //
+    // The new-multiplier flag is this log's own fact, whatever a record brings
+    // with it from a file or the network: of the QSOs of one multiplier on one
+    // band, the first by time, then callsign, then TX number carries it (so
+    // every station of a team picks the same one), all others carry none.
+    // Counting in and out moves it. A multiplier text the table does not know
+    // is none of this contest's: its flag is counted as the record has it.
+    //
     // An edit: the QSO is taken out before it changes and put back after with
-    // the token takeOut gave. Put back on the same band and multiplier it keeps
-    // its place in the lists and its flag (a flag that moved away comes back);
-    // moved to another band or multiplier its new-multiplier flag is worked out
-    // afresh there. The token, not the record's address, says it is the same
-    // QSO: a deleted record's memory may be handed to the next QSO.
+    // the token takeOut gave; it keeps its place in the lists (count-in order)
+    // and its flag is worked out again. The token, not the record's address,
+    // says it is the same QSO: a deleted record's memory may be handed to the
+    // next QSO.
     std::uint64_t takeOut(CQso& qso);
     void putBack(CQso& qso, std::uint64_t token);
     bool isCounted(const CQso& qso) const { return counted_.contains(&qso); }
+    // The QSOs whose new-multiplier flag the tally changed since the last
+    // call (the log file must follow them); the QSO being counted itself
+    // included.
+    std::vector<CQso*> takeFlagChanges() { return std::exchange(flagChanges_, {}); }
     std::size_t countedQsos() const { return counted_.size(); }
 
     // Empties the counters and both tables (a new or reopened log).
     void clear();
+    // Room for this many more QSOs (a file about to be read).
+    void reserve(std::size_t qsos)
+    {
+        counted_.reserve(counted_.size() + qsos);
+        callsigns.reserve(qsos);
+    }
 
     // Loads the multiplier table and the super-check list into empty tables.
     // Refused (false) while any QSO is counted, so totals are never torn apart.
@@ -89,22 +107,24 @@ private:
     struct TakenOut {
         std::uint64_t token = 0;
         Counted was;
-        CQso* flagMovedTo = nullptr;
-        std::uint64_t flagMovedSerial = 0;
     };
 
     void addStats(const Counted& c, int sign);
     Counted add(CQso& qso, std::uint64_t serial);
-    // Removes the QSO; returns the QSO its new-multiplier flag moved to, if any.
-    CQso* remove(CQso& qso, Counted& c);
+    void remove(CQso& qso, Counted& c);
     std::uint64_t serialOf(const CQso* qso) const;
     void insertInOrder(std::vector<CQso*>& list, CQso* qso, std::uint64_t serial) const;
-    void restoreFlag(const TakenOut& out, Counted& c);
-    void recomputeFlag(CQso& qso, Counted& c);
+    // The flag order: time, callsign, TX number (count-in order last).
+    bool flagsBefore(const CQso& a, std::uint64_t serialA, const CQso& b) const;
+    void setFlag(CQso& qso, bool flag);
+    CQso*& holderOf(const MultiplierEntry* multiplier, int band);
 
     std::unordered_map<const CQso*, Counted> counted_;
+    // The QSO carrying each multiplier's flag, per band.
+    std::unordered_map<const MultiplierEntry*, std::array<CQso*, kBandCount>> holders_;
     std::unordered_map<const CQso*, TakenOut> takenOut_;
     std::uint64_t nextSerial_ = 0;
+    std::vector<CQso*> flagChanges_;
 };
 
 } // namespace hanto

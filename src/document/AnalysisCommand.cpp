@@ -126,6 +126,7 @@ bool analyseLog(CHantoDoc& doc)
         BusyCursor busy(host);
         sortForDuplicateSearch(doc.qsoListForReorder());
         doc.setModified();
+        doc.commit();
     }
     doc.updateAllViews();
     AnalysisWriteResult result;

@@ -115,6 +115,7 @@ int bulkChangeSelected(CHantoDoc& doc, const std::vector<int>& rows)
         if (complete)
             break;
     }
+    doc.commit();
     doc.updateAllViews();
     return changed;
 }

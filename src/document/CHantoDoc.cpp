@@ -13,13 +13,16 @@
 #include "log/BinaryLog.h"
 #include "document/DocumentDialogs.h"
 #include "log/LogFormatDetect.h"
+#include "log/LogStore.h"
 #include "log/QsoValidation.h"
+#include "log/RecordCheck.h"
 #include "text/Cp932.h"
 
 #include <cctype>
 #include <ctime>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace hanto {
 namespace {
@@ -116,7 +119,22 @@ CHantoDoc::~CHantoDoc()
     writeBackSettings();
 }
 
-void CHantoDoc::setFileName(const std::string& name) { fileName_ = absoluteFileName(name); }
+void CHantoDoc::setFileName(const std::string& name)
+{
+    const std::string absolute = absoluteFileName(name);
+    if (absolute != fileName_)
+        committedBinary_.clear();
+    // The last log is recorded as soon as it has a name, so a start after a
+    // crash offers it as a start after a clean exit does.
+    if (absolute != fileName_ && !absolute.empty())
+        write(settings_, keys::LastLog, absolute);
+    fileName_ = absolute;
+    // Another file: the next commit writes it whole.
+    if (store_ && store_->attached() && store_->path() != fileName_) {
+        store_->detach();
+        rewrite_ = true;
+    }
+}
 
 // ---- the QSO list ----------------------------------------------------------
 
@@ -130,6 +148,9 @@ CQso& CHantoDoc::insertQsoAt(std::size_t index, std::unique_ptr<CQso> qso)
     if (index > qsos_.size())
         index = qsos_.size();
     CQso& q = *qso;
+    // Only a QSO added at the end can be appended to the file.
+    if (index != qsos_.size())
+        rewrite_ = true;
     qsos_.insert(qsos_.begin() + static_cast<std::ptrdiff_t>(index), std::move(qso));
     countIn(q);
     modified_ = true;
@@ -147,6 +168,7 @@ void CHantoDoc::deleteQso(std::size_t index, Origin origin)
         return;
     mergeIndex_.reset();
     modified_ = true;
+    rewrite_ = true;
     CQso* q = qsos_[index].get();
     if (frame_)
         frame_->send(QsoDeleted{q->toLine(), origin});
@@ -162,8 +184,20 @@ void CHantoDoc::changeQso(std::size_t index, const std::function<void(CQso&)>& c
     const std::uint64_t token = takeOut(q);
     change(q);
     putBack(q, token);
-    modified_ = true;
+    noteChanged(q);
     verifyTally();
+}
+
+void CHantoDoc::noteChanged(const CQso& qso)
+{
+    changed_.push_back(&qso);
+    modified_ = true;
+}
+
+void CHantoDoc::noteHeaderChanged()
+{
+    headerChanged_ = true;
+    modified_ = true;
 }
 
 bool CHantoDoc::editQso(std::size_t index)
@@ -203,6 +237,7 @@ bool CHantoDoc::editQso(std::size_t index)
     d.operatorName = text::fromCp932(q.operatorName);
     d.memo = text::fromCp932(q.memo);
 
+    const CQso original = q;
     bool accepted = false;
     while (host_.runDialog(d)) {
         modified_ = true;
@@ -230,11 +265,25 @@ bool CHantoDoc::editQso(std::size_t index)
         if (q.mode < 0) q.mode = 0;
         if (q.power < 0) q.power = 0;
         if (problems.empty()) {
-            accepted = true;
-            break;
+            // The record must be one every station of the team accepts.
+            const std::string problem = recordProblem(q);
+            if (problem.empty()) {
+                accepted = true;
+                break;
+            }
+            host_.messageBox(problem + "。", Buttons::Ok, Icon::Warning);
         }
     }
+    // A cancel never leaves a record behind that no log may hold.
+    if (!accepted && !recordProblem(q).empty())
+        q = original;
     putBack(q, token);
+    // Even a cancel can leave fields changed (the values written before an
+    // invalid code was found stay): either way the record goes to disk before
+    // the edit is told to anyone.
+    if (modified_)
+        noteChanged(q);
+    commit();
     if (frame_) {
         // A cancelled edit still tells the others the record as it stands,
         // which also releases their lock.
@@ -249,7 +298,7 @@ void CHantoDoc::setAllSentNumbers(const std::string& text)
 {
     for (auto& q : qsos_)
         q->sentNumber = text;
-    modified_ = true;
+    setModified();
 }
 
 void CHantoDoc::copyNumberToMulti(int cutTail, bool digitsOnly)
@@ -272,7 +321,7 @@ void CHantoDoc::copyNumberToMulti(int cutTail, bool digitsOnly)
         q->multi1 = number;
         putBack(*q, token);
     }
-    modified_ = true;
+    setModified();
 }
 
 bool CHantoDoc::findSameQso(const CQso& qso) const
@@ -291,6 +340,7 @@ void CHantoDoc::bulkChangeSentNumber()
     if (!host_.runDialog(d))
         return;
     setAllSentNumbers(text::toCp932(d.sentNumber));
+    commit();
     updateAllViews();
 }
 
@@ -300,6 +350,7 @@ void CHantoDoc::numberToMultiCommand()
     if (!host_.runDialog(d))
         return;
     copyNumberToMulti(d.cutTail, d.digitsOnly);
+    commit();
     updateAllViews();
 }
 
@@ -314,6 +365,14 @@ bool CHantoDoc::askDiscardLog()
 
 void CHantoDoc::showNoData() { host_.messageBox(kNoData, Buttons::Ok, Icon::Information); }
 
+void CHantoDoc::forgetChanges()
+{
+    changed_.clear();
+    headerChanged_ = false;
+    rewrite_ = false;
+    stored_ = qsos_.size();
+}
+
 void CHantoDoc::clearLog()
 {
     mergeIndex_.reset();
@@ -322,6 +381,13 @@ void CHantoDoc::clearLog()
     tellListener(QsoEvent::Cleared, nullptr);
     header.reset();
     modified_ = false;
+    if (store_)
+        store_->detach();
+    committedBinary_.clear();
+    changed_.clear();
+    headerChanged_ = false;
+    rewrite_ = true;
+    stored_ = 0;
 }
 
 void CHantoDoc::newLog()
@@ -390,12 +456,30 @@ bool CHantoDoc::load(const std::string& path, LoadMode mode)
     }
     if (mode == LoadMode::Merge)
         mergeIndex_ = std::make_unique<MergeIndex>(qsos_);
+    tornBytes_ = 0;
+    refused_ = 0;
+    checkEntries_ = mode != LoadMode::Open || (format && !format->logLayout);
     std::size_t unreadable =
         format ? readLogFile(*format, *bytes, localYearOfModification(path), mode) : 0;
+    checkEntries_ = false;
+    unreadable += refused_;
     mergeIndex_.reset();
-    if (format)
-        modified_ = mode != LoadMode::Open;
+    if (format && mode == LoadMode::Open) {
+        modified_ = false;
+        keepInStep(path, format, bytes->size() - tornBytes_);
+    }
+    // Appended and merged QSOs are in the file before they are shown.
+    if (format && mode != LoadMode::Open) {
+        modified_ = true;
+        commit();
+    }
     updateAllViews();
+    if (tornBytes_ > 0)
+        host_.messageBox(formats::cformat("ファイル %s の最後の %zu バイトは書きかけのレコード"
+                                          "(書き込み中に終了した跡)なので読み飛ばしました。"
+                                          "それより前のデータはすべて読み込みました。",
+                                          path.c_str(), tornBytes_),
+                         Buttons::Ok, Icon::Warning);
     if (unreadable > 0)
         host_.messageBox(formats::cformat("%zu個のレコードはコールサインか日時がないか壊れているため"
                                           "読み飛ばしました。",
@@ -439,6 +523,12 @@ void CHantoDoc::addLoadedQso(std::unique_ptr<CQso> qso, LoadMode mode)
         }
         scoreQso(rules, tally, *qso, findDupe(tally, qso->callsign, qso->band) != nullptr);
     }
+    // QSOs brought in from other files pass the record check (after scoring,
+    // for a file that carries no points); the log's own file is taken as it is.
+    if (checkEntries_ && !recordProblem(*qso).empty()) {
+        ++refused_;
+        return;
+    }
     CQso& added = appendQso(std::move(qso));
     if (mergeIndex_)
         mergeIndex_->add(added);
@@ -448,6 +538,7 @@ std::size_t CHantoDoc::addTextLog(const TextLogReader& read, LoadMode mode)
 {
     TextLogHeader found = read(
         [this, mode](CQso&& q) { addLoadedQso(std::make_unique<CQso>(std::move(q)), mode); });
+    tornBytes_ = found.tornBytes;
     // An appended or merged file's header must not replace the open log's own values.
     if (mode == LoadMode::Open) {
         if (found.stationCallsign)
@@ -465,6 +556,8 @@ std::size_t CHantoDoc::readLogFile(const FileFormat& format, std::string_view by
         return 0;
     ReadInput input{bytes, fileYear, header.utc, mode == LoadMode::Open ? &header : nullptr};
     qsos_.reserve(qsos_.size() + bytes.size() / kRecordSize);
+    if (format.kind == kExportZlogBinary)
+        tally.reserve(bytes.size() / kRecordSize);
     scoreLoaded_ = !format.carriesScore;
     const std::size_t unreadable =
         addTextLog([&](const QsoSink& add) { return format.read(input, add); }, mode);
@@ -507,21 +600,141 @@ bool CHantoDoc::save()
         showNoData();
         return false;
     }
-    std::string target = hasDot(fileName_) ? fileName_ : untitledSaveName();
+    // Save writes the whole file, whatever the last commits left.
+    setModified();
+    return commit();
+}
+
+void CHantoDoc::keepInStep(const std::string& path, const FileFormat* format, std::size_t wholeBytes)
+{
+    // The file just read is the log's own file in the binary layout: later
+    // changes go into it record by record.
+    rewrite_ = true;
+    if (!format || fileName_ != absoluteFileName(path))
+        return;
+    // A log kept in a text layout: its backup is the state before a change.
+    if (format->kind != kExportZlogBinary && format->logLayout) {
+        committedBinary_ = binaryLogBytes();
+        return;
+    }
+    if (format->kind != kExportZlogBinary || logLayoutForName(fileName_).kind != kExportZlogBinary ||
+        wholeBytes < kRecordSize)
+        return;
+    if (!store_)
+        store_ = std::make_unique<LogStore>();
+    std::string error;
+    if (!store_->attach(fileName_, wholeBytes / kRecordSize, &error) ||
+        store_->records() != qsos_.size() + 1) {
+        store_->detach();
+        return;
+    }
+    forgetChanges();
+}
+
+void CHantoDoc::tellWriteFailed(const std::string& path, const std::string& error)
+{
+    host_.messageBox("ファイル " + path + " を保存できませんでした。\n" + error, Buttons::Ok,
+                     Icon::Error);
+}
+
+bool CHantoDoc::commit()
+{
+    for (CQso* q : tally.takeFlagChanges())
+        changed_.push_back(q);
+    if (!modified_ && changed_.empty() && !headerChanged_)
+        return true;
+    // An empty untitled log is not saved (as Save refuses it); what changed
+    // stays marked until the log has QSOs to write.
+    if (qsos_.empty() && isUntitled())
+        return true;
+    const std::string target = hasDot(fileName_) ? fileName_ : untitledSaveName();
     const FileFormat& layout = logLayoutForName(target);
-    std::string backup = std::filesystem::path(target).replace_extension(".bak").string();
-    // The backup holds the same QSOs as the target, so only the target needs to
-    // reach the disk before the save returns; its rename still never leaves a
-    // torn backup behind.
-    std::string binary = binaryLogBytes();
-    if (backup != target && !writeBytes(backup, binary, false))
-        return false;
-    if (!writeBytes(target, layout.kind == kExportZlogBinary ? binary : exportBytes(*this, layout),
-                    true))
+    bool ok;
+    std::string binary;
+    if (layout.kind != kExportZlogBinary)
+        ok = commitText(target, layout, binary);
+    else if (!rewrite_ && store_ && store_->attached() && store_->path() == target &&
+             stored_ <= qsos_.size())
+        ok = commitChanges();
+    else
+        ok = commitWhole(target);
+    if (!ok)
         return false;
     setFileName(target);
+    if (!binary.empty())
+        committedBinary_ = std::move(binary);
     modified_ = false;
+    forgetChanges();
     return true;
+}
+
+std::vector<std::size_t> CHantoDoc::placesOf(const std::vector<const CQso*>& wanted) const
+{
+    std::vector<std::size_t> places;
+    const std::size_t end = std::min(stored_, qsos_.size());
+    // A few changed QSOs, most often the last ones logged: looked for from the end.
+    if (wanted.size() <= 8) {
+        for (const CQso* w : wanted)
+            for (std::size_t i = end; i-- > 0;)
+                if (qsos_[i].get() == w) {
+                    places.push_back(i);
+                    break;
+                }
+        return places;
+    }
+    std::unordered_set<const CQso*> set(wanted.begin(), wanted.end());
+    for (std::size_t i = 0; i < end; ++i)
+        if (set.contains(qsos_[i].get()))
+            places.push_back(i);
+    return places;
+}
+
+bool CHantoDoc::commitChanges()
+{
+    LogStore::Writes writes;
+    if (headerChanged_)
+        writes.emplace_back(0, encodeHeader(header));
+    // Changed QSOs that have left the list meanwhile are not found, and new
+    // ones are written with the tail.
+    for (std::size_t i : placesOf(changed_))
+        writes.emplace_back(i + 1, encodeQso(*qsos_[i]));
+    for (std::size_t i = stored_; i < qsos_.size(); ++i)
+        writes.emplace_back(i + 1, encodeQso(*qsos_[i]));
+    std::string error;
+    if (!store_->write(std::move(writes), &error)) {
+        tellWriteFailed(fileName_, error);
+        return false;
+    }
+    return true;
+}
+
+bool CHantoDoc::commitWhole(const std::string& target)
+{
+    if (!store_)
+        store_ = std::make_unique<LogStore>();
+    std::string error;
+    if (!store_->replace(target, binaryLogBytes(), &error)) {
+        tellWriteFailed(target, error);
+        return false;
+    }
+    return true;
+}
+
+bool CHantoDoc::commitText(const std::string& target, const FileFormat& layout,
+                           std::string& binary)
+{
+    // A text layout is written whole every time; its backup is the log before
+    // this change in the binary layout (or, not knowing it, the log now).
+    if (store_)
+        store_->detach();
+    binary = binaryLogBytes();
+    const std::filesystem::path backup = LogStore::backupOf(target);
+    const bool sameFile = absoluteFileName(target) == fileName_;
+    if (!backup.empty() &&
+        !writeBytes(backup.string(), sameFile && !committedBinary_.empty() ? committedBinary_ : binary,
+                    false))
+        return false;
+    return writeBytes(target, exportBytes(*this, layout), true);
 }
 
 bool CHantoDoc::saveAs()

@@ -23,6 +23,7 @@
 namespace hanto {
 
 class Host;
+class LogStore;
 class Settings;
 struct FileFormat;
 
@@ -70,8 +71,12 @@ public:
     const CQso& qso(std::size_t index) const { return *qsos_[index]; }
     const QsoList& qsos() const { return qsos_; }
     // Reordering the list in place (sorts) keeps the tally valid: it does not
-    // depend on list order.
-    QsoList& qsoListForReorder() { return qsos_; }
+    // depend on list order. The next commit writes the whole file.
+    QsoList& qsoListForReorder()
+    {
+        rewrite_ = true;
+        return qsos_;
+    }
 
     // Every QSO put into the list is counted in right after; every QSO that
     // leaves it or changes in place is counted out before.
@@ -110,6 +115,21 @@ public:
     void deleteQso(std::size_t index, Origin origin = Origin::Log);
     // Counts the QSO out, applies `change`, counts it in again.
     void changeQso(std::size_t index, const std::function<void(CQso&)>& change);
+    // A QSO of the list whose fields were changed directly; the next commit
+    // writes it.
+    void noteChanged(const CQso& qso);
+    // The header values changed; the next commit writes the header.
+    void noteHeaderChanged();
+
+    // Puts every change made since the last commit into the log file, before
+    // the operator or the network sees it: a new QSO is appended, a changed
+    // one written over its old place, anything that moved records (a delete,
+    // an insert, a sort) writes the whole file. The backup keeps the log as it
+    // was before the change. An untitled log is named in the bak folder first,
+    // as Save does. False, with the operator told, when the disk refused; the
+    // log stays modified and the next commit tries again. The record
+    // operations above only mark what changed; the commands commit.
+    bool commit();
     // The QSO edit dialog; false when nothing changed (locked QSO or cancel).
     bool editQso(std::size_t index);
 
@@ -174,7 +194,14 @@ public:
 
     // ---- document state ----------------------------------------------------
     bool isModified() const { return modified_; }
-    void setModified(bool modified = true) { modified_ = modified; }
+    // Marking the log modified from outside says nothing of what changed: the
+    // next commit writes the whole file.
+    void setModified(bool modified = true)
+    {
+        modified_ = modified;
+        if (modified)
+            rewrite_ = true;
+    }
     const std::string& fileName() const { return fileName_; }
     // The name is kept absolute: it is stored as the last log and in the recent
     // list, and the program may be started from another folder next time.
@@ -224,6 +251,13 @@ private:
         if (qsoListener_)
             qsoListener_(event, qso);
     }
+    bool commitChanges();
+    bool commitWhole(const std::string& target);
+    bool commitText(const std::string& target, const FileFormat& layout, std::string& binary);
+    void tellWriteFailed(const std::string& path, const std::string& error);
+    std::vector<std::size_t> placesOf(const std::vector<const CQso*>& wanted) const;
+    void forgetChanges();
+    void keepInStep(const std::string& path, const FileFormat* format, std::size_t wholeBytes);
 
     Host& host_;
     Settings& settings_;
@@ -239,6 +273,19 @@ private:
     // Set while a file whose records carry no multiplier (Cabrillo, ADIF) is
     // read: each QSO is scored by the contest's rules as it comes in.
     bool scoreLoaded_ = false;
+    std::size_t tornBytes_ = 0;
+    bool checkEntries_ = false;   // records read now must pass the record check
+    std::size_t refused_ = 0;
+
+    // The log file as the last commit left it.
+    std::unique_ptr<LogStore> store_;
+    std::size_t stored_ = 0;         // QSOs at the head of the list that are in the file
+    bool rewrite_ = true;            // the file must be written whole
+    bool headerChanged_ = false;
+    std::vector<const CQso*> changed_;   // QSOs in the file changed in place
+    // A log kept in a text layout: its last committed state in the binary
+    // layout, for the backup.
+    std::string committedBinary_;
 };
 
 } // namespace hanto

@@ -22,7 +22,8 @@ bool editContestData(CHantoDoc& doc)
     doc.header.coefficient = static_cast<int>(d.coefficient);
     doc.header.stationCallsign = text::upperAscii(text::toCp932(d.callsign));
     doc.header.contestName = text::toCp932(d.contestName);
-    doc.setModified();
+    doc.noteHeaderChanged();
+    doc.commit();
     return true;
 }
 
@@ -53,8 +54,9 @@ bool importContestData(CHantoDoc& doc)
                               Icon::Warning);
         return false;
     }
-    // The imported values live only in the header until the log is saved.
-    doc.setModified();
+    // The imported values go to the log's header on disk at once.
+    doc.noteHeaderChanged();
+    doc.commit();
     return true;
 }
 

@@ -23,6 +23,7 @@ std::size_t selectDuplicateRecords(CHantoDoc& doc, std::vector<bool>& selected)
     {
         BusyCursor busy(host);
         sortForDuplicateSearch(doc.qsoListForReorder());
+        doc.commit();
     }
     doc.updateAllViews();
     if (host.messageBox("DUPE QSOデータをチェックします", Buttons::OkCancel, Icon::Question) !=

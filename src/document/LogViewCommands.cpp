@@ -44,6 +44,7 @@ int deleteSelectedQsos(CHantoDoc& doc, std::vector<int> rows)
         doc.deleteQso(static_cast<std::size_t>(position));
         ++deleted;
     }
+    doc.commit();
     doc.updateAllViews();
     return deleted;
 }

@@ -14,6 +14,7 @@ void sortDocument(CHantoDoc& doc, void (*sort)(CHantoDoc::QsoList&))
     BusyCursor busy(doc.host());
     sort(doc.qsoListForReorder());
     doc.setModified();
+    doc.commit();
     doc.updateAllViews();
 }
 

@@ -16,6 +16,7 @@ bool sortLog(CHantoDoc& doc, unsigned key)
     {
         BusyCursor busy(doc.host());
         sortQsos(doc.qsoListForReorder(), key);
+        doc.commit();
     }
     doc.updateAllViews();
     return true;

@@ -22,9 +22,12 @@ TextLogHeader readBinary(const ReadInput& in, const QsoSink& add)
     std::string_view head = in.bytes.substr(0, std::min(in.bytes.size(), kRecordSize));
     if (in.openedHeader)
         decodeHeader(head, *in.openedHeader);
-    for (std::size_t at = kRecordSize; at < in.bytes.size(); at += kRecordSize)
+    const std::size_t end = wholeRecordsLength(in.bytes);
+    for (std::size_t at = kRecordSize; at < end; at += kRecordSize)
         add(decodeQso(in.bytes.substr(at, kRecordSize)));
-    return {};
+    TextLogHeader found;
+    found.tornBytes = in.bytes.size() - end;
+    return found;
 }
 
 TextLogHeader readWinText(const ReadInput& in, const QsoSink& add)

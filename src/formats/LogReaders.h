@@ -23,6 +23,9 @@ struct TextLogHeader {
     std::optional<std::string> stationCallsign;
     std::optional<std::string> contestName;
     std::size_t unreadable = 0;
+    // Bytes at the end of a record format's file that were left out because
+    // they do not make a whole record (a write that a crash cut short).
+    std::size_t tornBytes = 0;
 };
 
 TextLogHeader readWinTextLog(std::string_view bytes, const QsoSink& add);

@@ -27,6 +27,8 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+} // namespace
+
 void syncDirectory(const std::filesystem::path& dir)
 {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -35,8 +37,6 @@ void syncDirectory(const std::filesystem::path& dir)
         ::close(fd);
     }
 }
-
-} // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::size_t limit)
 {
@@ -105,21 +105,24 @@ std::size_t removeStaleTemporaries(const std::filesystem::path& target)
     return removed;
 }
 
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         std::string* error, bool syncToDisk)
+namespace {
+
+std::string temporaryPattern(const std::filesystem::path& target)
 {
-    removeStaleTemporaries(target);
-    auto fail = [error](int err) {
-        if (error)
-            *error = std::strerror(err);
-        return false;
-    };
     std::filesystem::path dir = target.parent_path();
-    std::string pattern = (dir.empty() ? std::filesystem::path(".") : dir).string() + "/." +
-                          target.filename().string() + ".XXXXXX";
+    return (dir.empty() ? std::filesystem::path(".") : dir).string() + "/." +
+           target.filename().string() + ".XXXXXX";
+}
+
+// Writes `bytes` into a fresh temporary file beside `target` with the
+// target's permissions; its name is left in `pattern`. False with errno set.
+bool writeTemporary(const std::filesystem::path& target, std::string_view bytes, bool syncToDisk,
+                    std::string& pattern)
+{
+    pattern = temporaryPattern(target);
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail(errno);
+        return false;
     // Keep the permissions of the file being replaced, or the usual ones for a new file.
     struct stat st {};
     mode_t mode = 0644;
@@ -132,16 +135,145 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(pattern.c_str(), target.c_str()) != 0) {
+    if (!ok) {
+        ::unlink(pattern.c_str());
+        errno = err;
+    }
+    return ok;
+}
+
+bool failWith(std::string* error, int err)
+{
+    if (error)
+        *error = std::strerror(err);
+    return false;
+}
+
+// Puts the current `from` under the name `to` in one step: a hard link made
+// under a temporary name and renamed over `to`. File systems without links get
+// a copy instead.
+bool keepAs(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error)
+{
+    removeStaleTemporaries(to);
+    std::string pattern = temporaryPattern(to);
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return failWith(error, errno);
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    if (::link(from.c_str(), pattern.c_str()) == 0) {
+        if (::rename(pattern.c_str(), to.c_str()) == 0)
+            return true;
+        int err = errno;
+        ::unlink(pattern.c_str());
+        return failWith(error, err);
+    }
+    return copyFileAtomically(from, to, error);
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         std::string* error, bool syncToDisk)
+{
+    removeStaleTemporaries(target);
+    std::string pattern;
+    if (!writeTemporary(target, bytes, syncToDisk, pattern))
+        return failWith(error, errno);
+    if (::rename(pattern.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        ::unlink(pattern.c_str());
+        return failWith(error, err);
+    }
+    if (syncToDisk)
+        syncDirectory(target.parent_path());
+    return true;
+}
+
+bool replaceFileKeepingOld(const std::filesystem::path& target, std::string_view bytes,
+                           const std::filesystem::path& keepOldAs, std::string* error)
+{
+    removeStaleTemporaries(target);
+    std::string pattern;
+    if (!writeTemporary(target, bytes, true, pattern))
+        return failWith(error, errno);
+    struct stat st {};
+    if (!keepOldAs.empty() && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        !keepAs(target, keepOldAs, error)) {
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    if (::rename(pattern.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        ::unlink(pattern.c_str());
+        return failWith(error, err);
+    }
+    syncDirectory(target.parent_path());
+    return true;
+}
+
+bool copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::string* error)
+{
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failWith(error, errno);
+    removeStaleTemporaries(to);
+    std::string pattern = temporaryPattern(to);
+    int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out < 0) {
+        int err = errno;
+        ::close(in);
+        return failWith(error, err);
+    }
+    struct stat st {};
+    if (::fstat(in, &st) == 0)
+        ::fchmod(out, st.st_mode & 07777);
+    bool ok = true;
+    // The kernel copies without the bytes passing through here; where it
+    // cannot (another file system), plain reads and writes do.
+    for (;;) {
+        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+            ok = false;
+            break;
+        }
+        char buf[65536];
+        for (;;) {
+            ssize_t r = ::read(in, buf, sizeof buf);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0) {
+                ok = r == 0;
+                break;
+            }
+            if (!writeAll(out, std::string_view(buf, static_cast<std::size_t>(r)))) {
+                ok = false;
+                break;
+            }
+        }
+        break;
+    }
+    int err = errno;
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(pattern.c_str(), to.c_str()) != 0) {
         ok = false;
         err = errno;
     }
     if (!ok) {
         ::unlink(pattern.c_str());
-        return fail(err);
+        return failWith(error, err);
     }
-    if (syncToDisk)
-        syncDirectory(dir);
     return true;
 }
 

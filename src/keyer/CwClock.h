@@ -1,13 +1,11 @@
 #pragma once
 // The keyer thread's clock. The real one sleeps to absolute deadlines on the
-// monotonic clock, so late wake-ups never add up; tests use one whose time
-// only moves when the test moves it.
+// monotonic clock, so the sleeping itself adds no drift; tests use one whose
+// time only moves when the test moves it.
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <cstdint>
 #include <optional>
-
-#include "keyer/PiMutex.h"
 
 namespace hanto {
 
@@ -24,9 +22,13 @@ public:
     virtual void interrupt() = 0;
 };
 
-// CLOCK_MONOTONIC. Waits on a condition variable until shortly before the
-// deadline (so commands wake it) and sleeps the last stretch with
-// clock_nanosleep(TIMER_ABSTIME), which is the precise part.
+// CLOCK_MONOTONIC. Waits on a futex until shortly before the deadline (so
+// commands wake it) and sleeps the last stretch with
+// clock_nanosleep(TIMER_ABSTIME). Both sleeps are to absolute times, so a
+// thread that is preempted on its way to sleep does not wake later for it.
+// Neither takes a lock: the keyer's thread may run at real-time priority, and
+// an ordinary mutex held by a thread of normal priority (the one that wakes it,
+// say) could keep it waiting behind every other busy thread.
 class MonotonicClock : public CwClock {
 public:
     CwTime now() const override;
@@ -34,9 +36,8 @@ public:
     void interrupt() override;
 
 private:
-    PiMutex mutex_;
-    std::condition_variable_any wake_;
-    bool interrupted_ = false;
+    // 1 once interrupt() was called and no sleep has taken it yet.
+    std::atomic<std::uint32_t> interrupted_{0};
 };
 
 } // namespace hanto

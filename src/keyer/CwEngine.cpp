@@ -6,9 +6,14 @@
 
 namespace hanto {
 
-CwEngine::CwEngine(const MorseTable& table, KeyLine& line, Events& events)
-    : table_(table), line_(line), events_(events)
+CwEngine::CwEngine(const MorseTable& table, KeyLine& line, Events& events, const CwClock* clock)
+    : table_(table), line_(line), events_(events), clock_(clock)
 {
+}
+
+CwTime CwEngine::edgeTime(CwTime t) const
+{
+    return clock_ ? std::max(t, clock_->now()) : t;
 }
 
 // ---- commands ---------------------------------------------------------------
@@ -23,7 +28,9 @@ void CwEngine::sendText(std::string_view text, bool beacon, CwTime now)
     if (device_) {
         pending_ += text;
         tickAt_.reset();
-        if (!deviceActive_)
+        if (aheadDevice())
+            handOverAhead(now);
+        else if (!deviceActive_)
             handOver();
         return;
     }
@@ -83,6 +90,7 @@ void CwEngine::stop(CwTime)
         reportsLeft_ = 0;
         deviceActive_ = false;
         needClear_ = false;
+        inFlight_ = 0;
         device_->clearBuffer();
         device_->setDevicePtt(false);
     }
@@ -236,7 +244,7 @@ void CwEngine::beginElement(char symbol, CwTime t, bool fromPaddle)
             setAutoPtt(true);
             if (params.pttLeadMs > 0) {
                 phase_ = Phase::Lead;
-                phaseEnd_ = t + std::chrono::milliseconds(params.pttLeadMs);
+                phaseEnd_ = edgeTime(t) + std::chrono::milliseconds(params.pttLeadMs);
                 leadDown_ = length;
                 return;
             }
@@ -253,13 +261,14 @@ void CwEngine::keyDownNow(CwTime t, CwTime length)
     keyDown_ = true;
     line_.setKey(true);
     phase_ = Phase::Down;
-    phaseEnd_ = t + length;
+    phaseEnd_ = edgeTime(t) + length;
 }
 
 void CwEngine::keyUpNow(CwTime t)
 {
     keyDown_ = false;
     line_.setKey(false);
+    t = edgeTime(t);
     phase_ = Phase::Up;
     phaseEnd_ = t + params.dot();
     if (params.pttEnabled && autoPtt_) {
@@ -298,7 +307,9 @@ void CwEngine::beaconDue(CwTime t)
     events_.beaconRepeat(beaconText_);
     if (device_) {
         pending_ += beaconText_;
-        if (!deviceActive_)
+        if (aheadDevice())
+            handOverAhead(t);
+        else if (!deviceActive_)
             handOver();
         return;
     }
@@ -344,11 +355,72 @@ void CwEngine::deviceState(int state, CwTime now)
         reportsLeft_ = kReportsPerCharacter;
 }
 
+void CwEngine::handOverAhead(CwTime now)
+{
+    while (!pending_.empty() && !deviceXoff_ && inFlight_ < device_->aheadLimit()) {
+        const int echoes = device_->sendCharacter(pending_.front());
+        if (echoes < 0) {
+            // Not connected, or its queue is full: the text is dropped rather
+            // than left waiting for an answer that will not come.
+            pending_.clear();
+            if (deviceActive_ && inFlight_ == 0)
+                deviceFinished(now);
+            return;
+        }
+        pending_.erase(0, 1);
+        inFlight_ += echoes;
+        // Busy from now on, whatever its last status said: only a status
+        // saying it has sent all it was given ends the text.
+        deviceBusy_ = deviceBusy_ || echoes > 0;
+        deviceActive_ = true;
+        tickAt_.reset();
+    }
+    if (deviceActive_ && pending_.empty() && inFlight_ == 0 && !deviceBusy_)
+        deviceFinished(now);
+}
+
+void CwEngine::deviceEcho(CwTime now)
+{
+    // Echoes of nothing handed over (paddle echo, noise) are no progress.
+    if (!aheadDevice() || inFlight_ == 0)
+        return;
+    --inFlight_;
+    for (int i = 0; i < kTicksPerEcho; ++i)
+        events_.progress(0, true);
+    handOverAhead(now);
+}
+
+void CwEngine::deviceStatus(bool xoff, bool busy, CwTime now)
+{
+    if (!aheadDevice())
+        return;
+    deviceXoff_ = xoff;
+    deviceBusy_ = busy;
+    // Idle: whatever was handed over has gone out, echoed or not (a
+    // character the device skips is never echoed).
+    if (!busy)
+        inFlight_ = 0;
+    handOverAhead(now);
+}
+
+void CwEngine::deviceBreakIn(CwTime now)
+{
+    if (!aheadDevice())
+        return;
+    // The device drops its buffer when the paddle is touched; the rest of the
+    // text and the beacon end with it.
+    pending_.clear();
+    inFlight_ = 0;
+    endBeacon();
+    if (deviceActive_)
+        deviceFinished(now);
+}
+
 void CwEngine::deviceFinished(CwTime t)
 {
     deviceActive_ = false;
     // The device's buffer may still hold the tail of an aborted text.
-    needClear_ = true;
+    needClear_ = !aheadDevice();
     events_.finished();
     if (beaconRemaining_ > 0)
         beaconAt_ = t + std::chrono::milliseconds(params.beaconIntervalMs);
@@ -374,27 +446,31 @@ std::optional<CwTime> CwEngine::nextDeadline() const
 
 void CwEngine::advance(CwTime now)
 {
-    // Each event runs at its own ideal time, earliest first; one may schedule
-    // another that is also already due. The bound only guards against a
+    // What is due happens now, not at the time it was due: the edge that was
+    // late is stamped with the time it really took place, and the next one
+    // is counted from it, so the element after a late wake-up keeps its full
+    // length. Several things due together (an edge and the end of the PTT
+    // hold, say) are taken earliest first. The bound only guards against a
     // zero-length loop (all weights 0).
     for (int guard = 0; guard < 100000; ++guard) {
         auto next = nextDeadline();
         if (!next || *next > now)
             return;
-        const CwTime t = *next;
-        if (phase_ != Phase::Idle && phaseEnd_ == t) {
+        const CwTime due = *next;
+        const CwTime t = now;
+        if (phase_ != Phase::Idle && phaseEnd_ == due) {
             switch (phase_) {
             case Phase::Lead: keyDownNow(t, leadDown_); break;
             case Phase::Down: keyUpNow(t); break;
             case Phase::Up: nextElement(t); break;
             case Phase::Idle: break;
             }
-        } else if (holdAt_ == t) {
+        } else if (holdAt_ == due) {
             holdAt_.reset();
             setAutoPtt(false);
-        } else if (beaconAt_ == t) {
+        } else if (beaconAt_ == due) {
             beaconDue(t);
-        } else if (tickAt_ == t) {
+        } else if (tickAt_ == due) {
             events_.progress(15, false);
             if (--tailLeft_ > 0)
                 tickAt_ = t + params.units(kTailTickUnits);

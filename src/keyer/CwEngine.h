@@ -4,8 +4,11 @@
 // element memory, the beacon repeat, and the device-timing flow that hands a
 // version 2.0 keyer one character at a time. It keeps no thread and reads no
 // clock: every call says what time it is, and nextDeadline() tells when it
-// next has to run. Times it schedules are ideal times counted from the
-// previous ideal time, so a late wake-up never shifts what follows.
+// next has to run. Whatever falls due is handled at the time advance() is
+// actually called, and what follows is counted from there: a late wake-up
+// lengthens the mark or space that was sounding and slides the rest of the
+// text later. It never shortens an element or runs elements together to make
+// up the lost time, which would turn one letter into another.
 // Not thread-safe: CwKeyer serialises every call.
 #include "keyer/CwClock.h"
 #include "keyer/CwParams.h"
@@ -27,6 +30,13 @@ public:
     virtual void sendCode(std::uint8_t code) = 0;
     virtual void clearBuffer() = 0;
     virtual void setDevicePtt(bool on) = 0;
+    // A device that takes characters ahead and echoes each as it goes on the
+    // air (a WinKeyer): how many may be handed over and not yet echoed. 0 for
+    // one that takes one code at a time and reports its state (the USB keyer).
+    virtual int aheadLimit() const { return 0; }
+    // Such a device takes the character itself: the echoes to expect for it
+    // (0 for one it skips), -1 when it cannot take it now.
+    virtual int sendCharacter(char /*c*/) { return -1; }
 };
 
 class CwEngine {
@@ -49,12 +59,21 @@ public:
     // Device timing: state reports counted after each character handed over.
     static constexpr int kReportsPerCharacter = 3;
 
-    CwEngine(const MorseTable& table, KeyLine& line, Events& events);
+    // With a clock, each edge is stamped again once the line has changed, and
+    // what follows is counted from that stamp: a thread preempted between
+    // reading the time and changing the line does not shorten the element.
+    CwEngine(const MorseTable& table, KeyLine& line, Events& events, const CwClock* clock = nullptr);
 
     CwParams params;
     // Device timing when set; host timing otherwise. Change only while idle.
-    void setDevice(CwDevice* device) { device_ = device; }
+    void setDevice(CwDevice* device)
+    {
+        device_ = device;
+        deviceXoff_ = false;
+        deviceBusy_ = false;
+    }
     bool deviceTiming() const { return device_ != nullptr; }
+    CwDevice* device() const { return device_; }
 
     // ---- commands (each at time `now`) --------------------------------------
     void sendText(std::string_view text, bool beacon, CwTime now);
@@ -70,10 +89,21 @@ public:
     void restartBeacon(CwTime now);
     // Device timing: the upper half of a state report.
     void deviceState(int state, CwTime now);
+    // Device timing through a device that echoes: a character went out; the
+    // device's flow control, and whether it is still busy (not busy only
+    // once it has taken and sent everything handed over); the operator took
+    // the paddle (the device dropped what it held).
+    void deviceEcho(CwTime now);
+    void deviceStatus(bool xoff, bool busy, CwTime now);
+    void deviceBreakIn(CwTime now);
+    // Progress ticks for each character echoed: the console's type-ahead
+    // hands over one character of the callsign every third tick, so it keeps
+    // pace with what goes on the air.
+    static constexpr int kTicksPerEcho = 3;
 
     // ---- running -------------------------------------------------------------
     std::optional<CwTime> nextDeadline() const;
-    // Handles everything due at or before `now`, each at its own time.
+    // Handles everything due at or before `now`, as happening at `now`.
     void advance(CwTime now);
 
     // ---- state -----------------------------------------------------------------
@@ -104,12 +134,17 @@ private:
     void startTail(CwTime t);
     void beaconDue(CwTime t);
     void handOver();
+    bool aheadDevice() const { return device_ && device_->aheadLimit() > 0; }
+    void handOverAhead(CwTime now);
     void deviceFinished(CwTime t);
     bool textPending() const { return pos_ < elements_.size(); }
+    // When an edge made at `t` really took place.
+    CwTime edgeTime(CwTime t) const;
 
     const MorseTable& table_;
     KeyLine& line_;
     Events& events_;
+    const CwClock* clock_;
     CwDevice* device_ = nullptr;
 
     // Host timing.
@@ -147,6 +182,9 @@ private:
     int reportsLeft_ = 0;
     bool deviceActive_ = false;
     bool needClear_ = false;
+    int inFlight_ = 0;       // handed to an echoing device, not yet echoed
+    bool deviceXoff_ = false;
+    bool deviceBusy_ = false;
 };
 
 } // namespace hanto

@@ -5,12 +5,15 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace hanto {
 namespace {
@@ -42,8 +45,10 @@ CwParams readCwParams(const Settings& s)
 }
 
 CwKeyer::CwKeyer(CwClock& clock, KeyLine& line, EventSink* frame, MorseTable table)
-    : clock_(clock), frame_(frame), table_(std::move(table)), engine_(table_, line, *this)
+    : clock_(clock), frame_(frame), table_(std::move(table)), engine_(table_, line, *this, &clock)
 {
+    outbox_.reserve(32);
+    delivering_.reserve(32);
     thread_ = std::thread([this] { run(); });
 }
 
@@ -54,6 +59,7 @@ CwKeyer::~CwKeyer()
         quit_ = true;
         engine_.stop(clock_.now());
     }
+    deliver();
     clock_.interrupt();
     thread_.join();
 }
@@ -61,27 +67,108 @@ CwKeyer::~CwKeyer()
 template <typename F>
 auto CwKeyer::command(F&& f)
 {
-    struct Wake {
-        CwClock& clock;
-        ~Wake() { clock.interrupt(); }
-    } wake{clock_};
+    // Let go of the lock, then post what the command caused, then wake the
+    // thread: the destructors run in that order.
+    struct After {
+        CwKeyer& keyer;
+        ~After()
+        {
+            keyer.deliver();
+            keyer.clock_.interrupt();
+        }
+    } after{*this};
     std::lock_guard lock(mutex_);
     return f(clock_.now());
 }
 
+void CwKeyer::deliver()
+{
+    std::lock_guard order(deliverMutex_);
+    {
+        std::lock_guard lock(mutex_);
+        if (outbox_.empty())
+            return;
+        outbox_.swap(delivering_);
+    }
+    for (const Note& n : delivering_) {
+        if (n.kind == Note::Kind::Finished) {
+            if (onFinished)
+                onFinished();
+        } else if (frame_) {
+            frame_->post(n.event);
+        }
+    }
+    // Keeps its capacity: the keyer's thread does not allocate for the next ones.
+    delivering_.clear();
+}
+
+namespace {
+
+// Whether this process may lock more memory than RLIMIT_MEMLOCK allows
+// (CAP_IPC_LOCK in the effective set).
+bool mayLockAnyAmount()
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return false;
+    char line[256];
+    unsigned long long caps = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "CapEff: %llx", &caps) == 1)
+            break;
+    std::fclose(f);
+    constexpr int kCapIpcLock = 14;
+    return (caps >> kCapIpcLock) & 1;
+}
+
+// Keeps the pages the program has touched, and those it touches from now on,
+// in RAM. Only where no limit applies: with a limit, locking what is mapped
+// from now on would make allocations fail once the limit is reached. Pages
+// are locked as they are touched (MCL_ONFAULT), not all filled in at once.
+// Failing leaves things as they were.
+void lockMemory()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        rlimit limit{};
+        const bool unlimited = getrlimit(RLIMIT_MEMLOCK, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
+        if (unlimited || mayLockAnyAmount())
+            mlockall(MCL_CURRENT | MCL_FUTURE | MCL_ONFAULT);
+    });
+}
+
+// Touches the stack the keyer's thread will use, so that a page fault does not
+// fall on a key edge.
+void prefaultStack()
+{
+    volatile char pages[64 * 1024];
+    for (std::size_t i = 0; i < sizeof(pages); i += 4096)
+        pages[i] = 0;
+}
+
+} // namespace
+
 void CwKeyer::run()
 {
-    // Wake-ups as close to the deadline as the kernel can make them.
+    // Wake-ups as close to the deadline as the kernel can make them (the
+    // real-time policy has no slack of its own; normal scheduling takes this).
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-    std::unique_lock lock(mutex_);
+    prefaultStack();
     tid_ = static_cast<long>(syscall(SYS_gettid));
-    while (!quit_) {
-        const auto deadline = engine_.nextDeadline();
-        lock.unlock();
+    for (;;) {
+        std::optional<CwTime> deadline;
+        {
+            std::lock_guard lock(mutex_);
+            if (quit_)
+                break;
+            deadline = engine_.nextDeadline();
+        }
+        deliver();
         clock_.sleepUntil(deadline);
-        lock.lock();
-        if (!quit_)
-            engine_.advance(clock_.now());
+        std::lock_guard lock(mutex_);
+        if (quit_)
+            break;
+        engine_.advance(clock_.now());
     }
 }
 
@@ -148,20 +235,34 @@ void CwKeyer::setPriority(int priority)
 }
 
 // 0 normal, 1 above normal, 2 highest, 3 time-critical. The upper two ask for
-// real-time scheduling; where that is not allowed the thread stays as it is.
+// real-time scheduling of the thread that sleeps and keys; where that is not
+// allowed the thread stays as it is. With real-time scheduling the process's
+// memory is kept in RAM where that is allowed, so no page is read back from
+// swap in the middle of an element.
 void CwKeyer::applyPriority(int priority)
 {
     const pthread_t handle = thread_.native_handle();
     sched_param param{};
     if (priority >= 2) {
         param.sched_priority = priority == 3 ? 50 : 20;
-        if (pthread_setschedparam(handle, SCHED_FIFO, &param) == 0)
+        if (pthread_setschedparam(handle, SCHED_FIFO, &param) == 0) {
+            lockMemory();
             return;
+        }
     }
     param.sched_priority = 0;
     pthread_setschedparam(handle, SCHED_OTHER, &param);
     if (const long tid = tid_.load(); tid > 0)
         setpriority(PRIO_PROCESS, static_cast<id_t>(tid), priority >= 1 ? -5 : 0);
+}
+
+int CwKeyer::schedulingPolicy() const
+{
+    int policy = -1;
+    sched_param param{};
+    if (pthread_getschedparam(const_cast<std::thread&>(thread_).native_handle(), &policy, &param) != 0)
+        return -1;
+    return policy;
 }
 
 void CwKeyer::reloadSettings()
@@ -235,48 +336,45 @@ void CwKeyer::deviceState(int state)
     command([&](CwTime now) { engine_.deviceState(state, now); });
 }
 
+void CwKeyer::deviceEcho()
+{
+    command([&](CwTime now) { engine_.deviceEcho(now); });
+}
+
+void CwKeyer::deviceStatus(bool xoff, bool busy)
+{
+    command([&](CwTime now) { engine_.deviceStatus(xoff, busy, now); });
+}
+
+void CwKeyer::deviceBreakIn()
+{
+    command([&](CwTime now) { engine_.deviceBreakIn(now); });
+}
+
 void CwKeyer::setDevice(CwDevice* device)
 {
     command([&](CwTime now) {
-        if (engine_.deviceTiming() == (device != nullptr))
+        if (engine_.device() == device)
             return;
         engine_.stop(now);
         engine_.setDevice(device);
     });
 }
 
-// ---- events (on the keyer's thread or a caller's, under the lock) ----------------
+// ---- events (on the keyer's thread or a caller's, under the lock; posted later) ----
 
-void CwKeyer::pttChanged(bool on)
-{
-    if (frame_)
-        frame_->post(PttChanged{on, Origin::Keyer});
-}
+void CwKeyer::pttChanged(bool on) { note({Note::Kind::Post, PttChanged{on, Origin::Keyer}}); }
 
-void CwKeyer::pttAsserted()
-{
-    if (frame_)
-        frame_->post(PttChanged{true, Origin::Keyer});
-}
+void CwKeyer::pttAsserted() { note({Note::Kind::Post, PttChanged{true, Origin::Keyer}}); }
 
-void CwKeyer::progress(int, bool busy)
-{
-    if (frame_)
-        frame_->post(KeyerProgress{busy});
-}
+void CwKeyer::progress(int, bool busy) { note({Note::Kind::Post, KeyerProgress{busy}}); }
 
-void CwKeyer::finished()
-{
-    if (onFinished)
-        onFinished();
-}
+void CwKeyer::finished() { note({Note::Kind::Finished}); }
 
 void CwKeyer::beaconRepeat(const std::string&)
 {
-    if (frame_)
-        frame_->post(BeaconRepeated{});
-    if (onFinished)
-        onFinished();
+    note({Note::Kind::Post, BeaconRepeated{}});
+    note({Note::Kind::Finished});
 }
 
 } // namespace hanto

@@ -2,10 +2,16 @@
 // The CW keyer the main frame and the keying board use: the keying state
 // machine run by one thread of its own on a CwClock. Commands from any thread
 // take effect at once under the keyer's lock (a stop releases the lines before
-// the call returns); the thread sleeps to the next ideal deadline and keys
+// the call returns); the thread sleeps to the next deadline and keys
 // what is due. What the keyer has to tell goes out as posted events:
 // PttChanged on PTT changes, KeyerProgress ticks for the console's type-ahead,
 // and BeaconRepeated on each beacon repeat.
+//
+// The keyer's thread may run at real-time priority. It takes no lock but the
+// keyer's own (with priority inheritance) while it keys: what it has to tell
+// is noted under that lock and posted once the lock is let go, in the order
+// it happened, so a main frame's queue held by the GUI thread never stands
+// between the keyer and its next edge, and never holds up a command.
 #include "keyer/CwClock.h"
 #include "keyer/CwEngine.h"
 #include "keyer/Keyer.h"
@@ -14,9 +20,11 @@
 #include "platform/Events.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace hanto {
 
@@ -64,13 +72,25 @@ public:
     bool pttOn() const;
     void setPaddles(bool contact0, bool contact2);
     void deviceState(int state);
+    // A device that echoes (a WinKeyer): see CwEngine.
+    void deviceEcho();
+    void deviceStatus(bool xoff, bool busy);
+    void deviceBreakIn();
     // Device timing through `device` (null: host timing). Waits for nothing:
     // a text in progress is stopped first.
     void setDevice(CwDevice* device);
 
-    // Called on the keyer's thread when a text has gone out, and on every
-    // change the keying board shows (beacon count).
+    // Called when a text has gone out, and on every change the keying board
+    // shows (beacon count): on the keyer's thread or a caller's, outside the
+    // keyer's lock but in order with the posts, so it must not call back into
+    // the keyer (post a task instead, as the keyer station does).
     std::function<void()> onFinished;
+
+    // The scheduling policy of the keyer's thread (SCHED_OTHER, SCHED_FIFO),
+    // -1 when it cannot be read.
+    int schedulingPolicy() const;
+    // Whether the calling thread holds the keyer's lock.
+    bool lockHeldByThisThread() const { return mutex_.heldByThisThread(); }
 
 private:
     void pttChanged(bool on) override;
@@ -83,6 +103,14 @@ private:
     auto command(F&& f);
     void run();
     void applyPriority(int priority);
+    // Posts what was noted, outside the keyer's lock, in order.
+    void deliver();
+
+    struct Note {
+        enum class Kind { Post, Finished } kind;
+        Event event{};   // for Post; the keyer's events carry no text, so no allocation
+    };
+    void note(Note n) { outbox_.push_back(std::move(n)); }
 
     CwClock& clock_;
     EventSink* frame_;
@@ -90,6 +118,9 @@ private:
     MorseTable table_;
     mutable PiMutex mutex_;
     CwEngine engine_;
+    std::vector<Note> outbox_;       // under mutex_
+    PiMutex deliverMutex_;           // one delivery at a time, taken before mutex_
+    std::vector<Note> delivering_;   // under deliverMutex_
     bool quit_ = false;
     std::atomic<long> tid_{0};
     std::thread thread_;

@@ -38,6 +38,9 @@ public:
     virtual int beaconRemaining() const { return 0; }
     virtual bool paddleReverse() const { return false; }
     virtual int deviceVersion() const { return 0; }   // the USB keyer's, 0 when none
+    // Which keyer is in use and whether it is connected, for the operator
+    // (UTF-8, e.g. "キーヤー: WinKeyer v31 接続中").
+    virtual std::string keyerStatus() const { return {}; }
 };
 
 } // namespace hanto

@@ -20,6 +20,17 @@ KeyerStation::~KeyerStation()
 {
     keyer_.stop();
     keyer_.setDevice(nullptr);
+    // Host close, while the keyer its thread reports to is still here.
+    winKeyer_.reset();
+}
+
+KeyerStation::Output KeyerStation::outputOf(const std::string& port)
+{
+    if (port.empty() || port == kUsbPort)
+        return Output::Usb;
+    if (port.size() > kWinKeyerPrefix.size() && port.compare(0, kWinKeyerPrefix.size(), kWinKeyerPrefix) == 0)
+        return Output::WinKeyer;
+    return Output::Serial;
 }
 
 void KeyerStation::setSettings(const Settings* settings)
@@ -64,17 +75,35 @@ void KeyerStation::setPaddleReverse(bool reverse)
     pushParameters();
 }
 
-void KeyerStation::pushParameters() { usb_.sendParameters(keyer_.params()); }
+void KeyerStation::pushParameters()
+{
+    const CwParams p = keyer_.params();
+    usb_.sendParameters(p);
+    if (winKeyer_)
+        winKeyer_->setParameters(p);
+}
 
 void KeyerStation::choosePort(const std::string& port)
 {
-    const bool usb = port.empty() || port == kUsbPort;
-    if (port == port_ && (usb || serial_))
-        return;
+    const Output output = outputOf(port);
+    const bool usb = output == Output::Usb;
+    const bool wk = output == Output::WinKeyer;
+    if (port == port_ || (usb && port_ == kUsbPort)) {
+        if (usb || (output == Output::Serial && serial_))
+            return;
+        if (wk && winKeyer_) {
+            const auto state = winKeyer_->state();
+            if (state == WinKeyer::State::Opening || state == WinKeyer::State::Open)
+                return;
+        }
+    }
     keyer_.stop();
+    // The engine lets go of a WinKeyer before it is closed.
+    keyer_.setDevice(nullptr);
+    winKeyer_.reset();
     std::unique_ptr<KeyLine> serial;
     std::string error;
-    if (!usb) {
+    if (output == Output::Serial) {
         if (openSerial_)
             serial = openSerial_(port, error);
         else
@@ -91,11 +120,48 @@ void KeyerStation::choosePort(const std::string& port)
         port_ = usb ? kUsbPort : port;
         outputError_ = error;
     }
-    // A serial line is keyed by the host; the USB keyer's version decides.
-    keyer_.setDevice(usb && usb_.deviceTiming() ? &usb_ : nullptr);
+    if (wk) {
+        breakIn_ = false;
+        WinKeyer::Listener& listener = *this;
+        winKeyer_ = std::make_unique<WinKeyer>(listener, WinKeyer::PortOpener{}, winKeyerTiming_);
+        winKeyer_->setParameters(keyer_.params());
+        winKeyer_->open(port.substr(kWinKeyerPrefix.size()));
+    }
+    // A serial line is keyed by the host, a WinKeyer by itself; the USB
+    // keyer's version decides.
+    keyer_.setDevice(wk ? static_cast<CwDevice*>(winKeyer_.get()) : usb && usb_.deviceTiming() ? &usb_ : nullptr);
     if (!error.empty())
         toGui(DeviceEvent::Message, 0, error);
     changedLater();
+}
+
+std::string KeyerStation::keyerStatus() const
+{
+    switch (outputOf(port_)) {
+    case Output::Usb: {
+        if (!usb_.isOpen())
+            return "キーヤー: USBキーヤー 未接続";
+        const int v = usb_.version();
+        return "キーヤー: USBキーヤー v" + std::to_string(v / 10) + "." + std::to_string(v % 10) + " 接続中";
+    }
+    case Output::Serial:
+        return "キーヤー: " + port_ + " (DTR/RTS) " + (serial_ ? "接続中" : "開けません");
+    case Output::WinKeyer:
+        break;
+    }
+    if (!winKeyer_)
+        return "キーヤー: WinKeyer 未接続";
+    switch (winKeyer_->state()) {
+    case WinKeyer::State::Open:
+        return "キーヤー: WinKeyer v" + std::to_string(winKeyer_->version()) + " 接続中" +
+               (breakIn_ ? " (パドル操作中)" : "");
+    case WinKeyer::State::Opening: return "キーヤー: WinKeyer 接続待ち";
+    case WinKeyer::State::NoAnswer: return "キーヤー: WinKeyer 応答なし";
+    case WinKeyer::State::Lost: return "キーヤー: WinKeyer 切断";
+    case WinKeyer::State::CannotOpen: return "キーヤー: WinKeyer ポートを開けません";
+    case WinKeyer::State::Closed: break;
+    }
+    return "キーヤー: WinKeyer 未接続";
 }
 
 // ---- the engine's lines ------------------------------------------------------------
@@ -150,6 +216,58 @@ void KeyerStation::speedStep(int delta) { toGui(DeviceEvent::SpeedStep, delta); 
 void KeyerStation::speedTwenty() { toGui(DeviceEvent::SpeedTwenty, 20); }
 void KeyerStation::stopRequest() { toGui(DeviceEvent::StopRequest, 0); }
 void KeyerStation::message(const std::string& text) { toGui(DeviceEvent::Message, 0, text); }
+
+// ---- the WinKeyer's reports ------------------------------------------------------------
+
+void KeyerStation::winKeyerOpened(int)
+{
+    keyer_.deviceStatus(false, false);
+    changedOnce();
+}
+
+void KeyerStation::winKeyerFailed(const std::string& message)
+{
+    // What was handed over will not be echoed: the text ends here.
+    keyer_.deviceStatus(false, false);
+    toGui(DeviceEvent::Message, 0, message);
+    changedOnce();
+}
+
+void KeyerStation::winKeyerEchoed() { keyer_.deviceEcho(); }
+
+void KeyerStation::winKeyerStatus(const WinKeyerStatus& status)
+{
+    if (status.breakIn && !breakIn_)
+        keyer_.deviceBreakIn();
+    keyer_.deviceStatus(status.xoff, status.busy);
+    if (breakIn_.exchange(status.breakIn) != status.breakIn)
+        changedOnce();
+}
+
+void KeyerStation::winKeyerKnob(int wpm) { knobOnce(wpm); }
+
+void KeyerStation::changedOnce()
+{
+    if (changePosted_.exchange(true))
+        return;
+    frame_.post(GuiTask{[this] {
+        changePosted_ = false;
+        if (onChanged)
+            onChanged();
+    }});
+}
+
+void KeyerStation::knobOnce(int wpm)
+{
+    knobWpm_ = wpm;
+    if (knobPosted_.exchange(true))
+        return;
+    frame_.post(GuiTask{[this] {
+        knobPosted_ = false;
+        if (onDeviceEvent)
+            onDeviceEvent(DeviceEvent::SpeedKnob, knobWpm_, {});
+    }});
+}
 
 void KeyerStation::toGui(DeviceEvent event, int value, std::string text)
 {

@@ -2,7 +2,8 @@
 // Everything that keys CW, as one Keyer for the main frame and the keying
 // board: the keyer thread, the USB keyer (found whenever it is plugged in; its
 // version chooses host or device timing), a serial port's DTR and RTS lines
-// when the settings choose one, and the side tone on every key edge.
+// or a WinKeyer on a serial port when the settings choose one, and the side
+// tone on every key edge.
 //
 // Device events that need the keying board (speed knob and buttons, stop
 // requests, messages) and every change the board shows are handed to the GUI
@@ -11,21 +12,29 @@
 #include "keyer/CwKeyer.h"
 #include "keyer/PiMutex.h"
 #include "keyer/UsbKeyer.h"
+#include "keyer/WinKeyer.h"
 #include "platform/Events.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace hanto {
 
 class Settings;
 
-class KeyerStation : public Keyer, private UsbKeyer::Listener {
+class KeyerStation : public Keyer, private UsbKeyer::Listener, private WinKeyer::Listener {
 public:
-    // "CwParam"/"KeyPort": "USB" for the USB keyer, else a serial port name.
+    // "CwParam"/"KeyPort": "USB" for the USB keyer, "WinKeyer:" followed by a
+    // serial port name for a WinKeyer there, else a serial port name whose DTR
+    // line keys and RTS line switches PTT.
     static constexpr const char* kUsbPort = "USB";
+    static constexpr std::string_view kWinKeyerPrefix = "WinKeyer:";
+    enum class Output { Usb, Serial, WinKeyer };
+    static Output outputOf(const std::string& port);
 
     enum class DeviceEvent { SpeedKnob, SpeedStep, SpeedTwenty, StopRequest, Message };
     // Opens a serial port's key (DTR) and PTT (RTS) lines; null with `error` set
@@ -40,6 +49,8 @@ public:
 
     void setSettings(const Settings* settings);
     void setSerialOpener(SerialOpener opener) { openSerial_ = std::move(opener); }
+    // How long a WinKeyer is waited for when opened (tests shorten it).
+    void setWinKeyerTiming(WinKeyer::Timing timing) { winKeyerTiming_ = timing; }
 
     // GUI thread.
     std::function<void(DeviceEvent event, int value, const std::string& text)> onDeviceEvent;
@@ -64,14 +75,19 @@ public:
     int beaconRemaining() const override { return keyer_.beaconRemaining(); }
     bool paddleReverse() const override { return keyer_.paddleReverse(); }
     int deviceVersion() const override { return usb_.isOpen() ? usb_.version() : 0; }
+    std::string keyerStatus() const override;
 
     CwKeyer& keyer() { return keyer_; }
     UsbKeyer& usb() { return usb_; }
+    // The WinKeyer when the port chosen is one, else null.
+    WinKeyer* winKeyer() { return winKeyer_.get(); }
     const std::string& port() const { return port_; }
     // The last reason the chosen output could not be opened, or empty.
     const std::string& outputError() const { return outputError_; }
     void setParams(const CwParams& params);
-    // Chooses the output: kUsbPort or a serial port name.
+    // Chooses the output: kUsbPort, a WinKeyer's port or a serial port name.
+    // Choosing the same again opens a WinKeyer or a serial port that failed
+    // or went away.
     void choosePort(const std::string& port);
 
 private:
@@ -96,8 +112,19 @@ private:
     void stopRequest() override;
     void message(const std::string& text) override;
 
+    // WinKeyer::Listener, on the WinKeyer's thread.
+    void winKeyerOpened(int version) override;
+    void winKeyerFailed(const std::string& message) override;
+    void winKeyerEchoed() override;
+    void winKeyerStatus(const WinKeyerStatus& status) override;
+    void winKeyerKnob(int wpm) override;
+
     void toGui(DeviceEvent event, int value, std::string text = {});
     void changedLater();
+    // At most one such task waits in the main frame's queue, however fast
+    // the device reports (a knob turned, a paddle, a flood of bytes).
+    void changedOnce();
+    void knobOnce(int wpm);
     void pushParameters();
 
     EventSink& frame_;
@@ -116,6 +143,13 @@ private:
     bool keyDown_ = false;
     bool pttOn_ = false;
     OutputLine line_{*this};
+
+    std::unique_ptr<WinKeyer> winKeyer_;   // GUI thread
+    WinKeyer::Timing winKeyerTiming_;
+    std::atomic<bool> breakIn_{false};
+    std::atomic<bool> changePosted_{false};
+    std::atomic<bool> knobPosted_{false};
+    std::atomic<int> knobWpm_{0};
 
     CwKeyer keyer_;   // last: its thread stops first
 };

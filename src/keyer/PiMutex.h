@@ -5,6 +5,8 @@
 // every other busy thread while the keyer's next edge comes due.
 #include <pthread.h>
 
+#include <atomic>
+
 namespace hanto {
 
 class PiMutex {
@@ -21,12 +23,33 @@ public:
     PiMutex(const PiMutex&) = delete;
     PiMutex& operator=(const PiMutex&) = delete;
 
-    void lock() { pthread_mutex_lock(&mutex_); }
-    bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
-    void unlock() { pthread_mutex_unlock(&mutex_); }
+    void lock()
+    {
+        pthread_mutex_lock(&mutex_);
+        owner_.store(pthread_self(), std::memory_order_relaxed);
+    }
+    bool try_lock()
+    {
+        if (pthread_mutex_trylock(&mutex_) != 0)
+            return false;
+        owner_.store(pthread_self(), std::memory_order_relaxed);
+        return true;
+    }
+    void unlock()
+    {
+        owner_.store(pthread_t{}, std::memory_order_relaxed);
+        pthread_mutex_unlock(&mutex_);
+    }
+    // Whether the calling thread holds it (for checks that nothing slow is
+    // done under it).
+    bool heldByThisThread() const
+    {
+        return pthread_equal(owner_.load(std::memory_order_relaxed), pthread_self()) != 0;
+    }
 
 private:
     pthread_mutex_t mutex_;
+    std::atomic<pthread_t> owner_{};
 };
 
 } // namespace hanto

@@ -11,6 +11,7 @@
 #include "keyer/CwParams.h"
 #include "keyer/HidDevice.h"
 #include "keyer/KeyLine.h"
+#include "keyer/PiMutex.h"
 
 #include <atomic>
 #include <cstdint>
@@ -93,7 +94,9 @@ private:
     HidBackend& backend_;
     Listener& listener_;
     std::mutex joinMutex_;    // taken before writeMutex_, never by the reader
-    std::mutex writeMutex_;
+    // With priority inheritance: the keyer's thread writes the line reports
+    // of host timing through it while the reader may hold it.
+    PiMutex writeMutex_;
     std::unique_ptr<HidDevice> writer_;
     std::size_t outputLength_ = 9;
     std::thread reader_;

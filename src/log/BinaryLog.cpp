@@ -2,6 +2,7 @@
 
 #include "text/Cp932.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -114,18 +115,36 @@ Record encodeQso(const CQso& q)
     putString(r, kOperator, kOperatorCap, q.operatorName);
     putString(r, kMemo, kMemoCap, q.memo);
     r[kTxNumber] = static_cast<std::uint8_t>(q.txNumber);
+    r[kShared] = q.shared ? 1 : 0;
     return r;
 }
 
 CQso decodeQso(std::string_view bytes)
 {
     Reader in(bytes);
-    return CQso(secondsFromDays(in.dbl(kTime)), in.str(kCallsign, kCallsignCap),
-                in.s16(kSentRst), in.str(kSentNumber, kNumberCap), in.s16(kReceivedRst),
-                in.str(kReceivedNumber, kNumberCap), in.str(kMulti1, kMultiCap),
-                in.u8(kNewMulti1), in.str(kMulti2, kMultiCap), in.u8(kNewMulti2),
-                in.u8(kBand), in.u8(kMode), in.s8(kPower), in.u8(kPoints), in.u8(kTxNumber),
-                in.str(kOperator, kOperatorCap), in.str(kMemo, kMemoCap));
+    CQso q(secondsFromDays(in.dbl(kTime)), in.str(kCallsign, kCallsignCap), in.s16(kSentRst),
+           in.str(kSentNumber, kNumberCap), in.s16(kReceivedRst),
+           in.str(kReceivedNumber, kNumberCap), in.str(kMulti1, kMultiCap), in.u8(kNewMulti1),
+           in.str(kMulti2, kMultiCap), in.u8(kNewMulti2), in.u8(kBand), in.u8(kMode),
+           in.s8(kPower), in.u8(kPoints), in.u8(kTxNumber), in.str(kOperator, kOperatorCap),
+           in.str(kMemo, kMemoCap));
+    q.shared = in.u8(kShared) == 1;
+    return q;
+}
+
+std::size_t wholeRecordsLength(std::string_view bytes)
+{
+    if (bytes.size() < kRecordSize)
+        return bytes.size();
+    std::size_t end = bytes.size() / kRecordSize * kRecordSize;
+    auto blank = [&bytes](std::size_t at) {
+        return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(at + kRecordSize),
+                           [](char c) { return c == 0; });
+    };
+    while (end > kRecordSize && blank(end - kRecordSize))
+        end -= kRecordSize;
+    return end;
 }
 
 bool decodeHeader(std::string_view bytes, LogHeader& header)

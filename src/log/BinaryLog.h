@@ -24,6 +24,10 @@ constexpr std::size_t kNewMulti1 = 157, kNewMulti2 = 158, kPoints = 159;
 constexpr std::size_t kOperator = 160, kOperatorCap = 14;
 constexpr std::size_t kMemo = 175, kMemoCap = 64;
 constexpr std::size_t kTxNumber = 243;
+// The first of the record's unused bytes after the TX number: 1 when the QSO
+// has come back from the server (shared with the team), 0 otherwise. Other
+// readers of the layout skip it.
+constexpr std::size_t kShared = 244;
 // Header positions.
 constexpr std::size_t kVersion = 0, kStationCallsign = 8, kZoneFlag = 84, kCoefficient = 86,
                       kContestName = 175;
@@ -39,6 +43,12 @@ CQso decodeQso(std::string_view bytes);
 // Header values from a header record; false when it carries the "ZServer" mark,
 // in which case `header` only takes the image.
 bool decodeHeader(std::string_view bytes, LogHeader& header);
+
+// The length of the file's whole records. A crash in the middle of a write can
+// leave the last record short, or whole but never filled (zero bytes, which no
+// record written here is: its time is never 0.0); such records at the end are
+// left out. A file shorter than its header keeps its length.
+std::size_t wholeRecordsLength(std::string_view bytes);
 
 // The whole file.
 std::string encodeBinaryLog(const LogHeader& header,

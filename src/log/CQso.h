@@ -26,6 +26,10 @@ public:
     int txNumber = 0;
     std::string operatorName;
     std::string memo;
+    // The server has relayed this QSO back to us, so the team has it. Kept
+    // apart from the TX number, which stays as logged; the log file holds it
+    // in an unused byte of the record, the network line does not carry it.
+    bool shared = false;
 
     CQso() = default;
 
@@ -82,7 +86,7 @@ public:
     std::string_view baseCall() const;
 
     // Same QSO for merging and inserting: callsign, time, band, mode, power,
-    // points, operator and memo all equal.
+    // points, operator and memo all equal (nor TX number nor the shared mark).
     bool sameQso(const CQso& other) const;
     bool operator==(const CQso& other) const = default;
 };

@@ -1,6 +1,7 @@
 #include "net/NetworkClient.h"
 
 #include "net/NetWords.h"
+#include "log/RecordCheck.h"
 #include "platform/JapanTime.h"
 #include "text/Words.h"
 #include "platform/Settings.h"
@@ -273,6 +274,17 @@ void NetworkClient::stationLine(const std::string& line, const std::vector<std::
     } else if (command == "T:" || command == "T!:") {
         chat(line, command);
     } else if (auto event = stationLineEvent(line)) {
+        // A record that does not make a valid QSO never reaches the log.
+        const std::string sent = withoutLineEnd(std::string_view(line).substr(line.find(command)));
+        if (auto record = recordOfLine(sent)) {
+            std::string why;
+            if (!checkedQsoLine(*record, &why)) {
+                writeLog("refused " + words[0] + " " + command + " " + text::toCp932(why) + ": " +
+                         std::string(*record));
+                changed();
+                return;
+            }
+        }
         frame_.send(*event);
     }
     changed();

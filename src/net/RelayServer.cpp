@@ -5,6 +5,8 @@
 #include "net/NetWords.h"
 #include "text/Words.h"
 #include "net/NetErrors.h"
+#include "log/RecordCheck.h"
+#include "text/Cp932.h"
 #include "platform/LocalAddress.h"
 #include "platform/SystemLog.h"
 
@@ -400,6 +402,15 @@ bool RelayServer::handleLine(CUser& user, const std::string& line)
     const std::string& command = words[1];
     if (command == "?:")
         return true;
+    // A record line that does not make a valid QSO goes to no one.
+    const std::string sent = withoutLineEnd(line);
+    if (auto record = recordOfLine(sent)) {
+        std::string why;
+        if (!checkedQsoLine(*record, &why)) {
+            refuse(user, std::string(*record), why);
+            return true;
+        }
+    }
     if (command == "I:") {
         if (words.size() >= 3 && words[2] == "BYE")
             return false;
@@ -422,6 +433,18 @@ bool RelayServer::handleLine(CUser& user, const std::string& line)
         relay(text);
     }
     return true;
+}
+
+// The sender alone hears why, as a chat line from the server; the user log
+// keeps the line and the reason.
+void RelayServer::refuse(CUser& user, const std::string& record, const std::string& why)
+{
+    const std::string reason = text::toCp932(why);
+    userLog_.write(format("Refused %d ", user.number) + reason + ": " + record + "\n");
+    enqueue(user,
+            std::to_string(user.number) + " T: " + text::toCp932("サーバ > 受け付けられないレコードです (") +
+                reason + "): " + record + "\r\n",
+            false);
 }
 
 // "Q2: <user> <record line>": the record goes to that user only, whole (memos

@@ -78,6 +78,7 @@ private:
     void greet(CUser& user);
     bool handleLine(CUser& user, const std::string& line);
     void forwardDirected(CUser& user, const std::string& line);
+    void refuse(CUser& user, const std::string& record, const std::string& why);
     void relay(const std::string& text);
     bool enqueue(CUser& user, const std::string& text, bool bounded = true);
     void flush(CUser& user);

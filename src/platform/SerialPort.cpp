@@ -43,6 +43,9 @@ std::string systemReason(int error) { return std::strerror(error); }
 // Errors after which the device will not come back on this descriptor.
 bool deviceGone(int error) { return error == EIO || error == ENXIO || error == ENODEV || error == EBADF; }
 
+// The most one read() call returns; the rest waits for the next call.
+constexpr std::size_t kReadLimit = 64 * 1024;
+
 class PosixSerialPort final : public SerialPort {
 public:
     explicit PosixSerialPort(int fd) : fd_(fd) {}
@@ -102,7 +105,8 @@ public:
             ssize_t n = ::read(fd_, buffer.data(), buffer.size());
             if (n > 0) {
                 out.append(buffer.data(), static_cast<std::size_t>(n));
-                if (static_cast<std::size_t>(n) < buffer.size())
+                // A line that never stops sending is read in bounded pieces.
+                if (static_cast<std::size_t>(n) < buffer.size() || out.size() >= kReadLimit)
                     break;
                 continue;
             }

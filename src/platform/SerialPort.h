@@ -16,7 +16,8 @@ public:
     // Writes every byte or returns false.
     virtual bool write(std::string_view bytes) = 0;
     // What arrives within `wait` (possibly nothing). Returns as soon as some bytes
-    // are there; never blocks longer than `wait`.
+    // are there; never blocks longer than `wait`. At most 64 KiB a call, so a
+    // line that never stops sending still returns.
     virtual std::string read(std::chrono::milliseconds wait) = 0;
     // Bytes the driver holds for reading (FIONREAD); 0 on failure.
     virtual int bytesWaiting() = 0;

@@ -182,20 +182,24 @@ TEST_F(MainFrame, BandAndModeBetweenRigAndConsole)
     EXPECT_EQ(frame().frequencyText(), "7.012.34");
 }
 
-TEST_F(MainFrame, NetworkQsosAreAddedOnceAndSavedLater)
+TEST_F(MainFrame, NetworkQsosAreAddedOnceAndSavedAtOnce)
 {
     const CQso q = sampleQso("JA1NET", 1131085800);
     netLine("3 Q: " + q.toLine() + "\r\n");
     netLine("3 Q: " + q.toLine());
     ASSERT_EQ(station.doc->count(), 1u);
     EXPECT_EQ(station.doc->qso(0).callsign, "JA1NET");
-    EXPECT_EQ(station.doc->qso(0).txNumber, 0);   // came back from the server
+    EXPECT_EQ(station.doc->qso(0).txNumber, 2);   // as logged
+    EXPECT_TRUE(station.doc->qso(0).shared);      // came back from the server
     EXPECT_EQ(station.doc->qso(0).memo, "memo");
     EXPECT_EQ(station.console().nextSerial(), 2);
     EXPECT_EQ(station.doc->tally.stats.qsos[kSumSlot], 1);
-    // The save waits for the burst to end.
+    // On disk right after the burst, before anything shows it; the views
+    // wait for the burst to end.
+    frame().processEvents();
+    ASSERT_FALSE(station.logFile().empty());
+    EXPECT_EQ(TempDir::read(station.logFile()), station.doc->binaryLogBytes());
     ASSERT_TRUE(station.host.timers.count({CMainFrame::kDeferredSaveTimer, &frame()}));
-    EXPECT_TRUE(station.logFile().empty());
     station.host.fireTimer(CMainFrame::kDeferredSaveTimer);
     EXPECT_FALSE(station.logFile().empty());
     EXPECT_EQ(frame().statusBar().pane0, "ファイル保存しました。(1局1マルチ 1点)");
@@ -205,6 +209,42 @@ TEST_F(MainFrame, NetworkQsosAreAddedOnceAndSavedLater)
     // Lines from the server itself and status lines are not for the hub.
     netLine("i UID 3");
     netLine("4 I: 1\t3.5\tCW\tCQ\tOP\t06:30\t10.0.0.2");
+    EXPECT_EQ(station.doc->count(), 1u);
+}
+
+// Two stations each log multiplier 13 on 3.5 MHz as their first and both
+// send a flagged QSO: this log keeps one flag, on the earlier QSO, and the
+// record that lost it is rewritten on disk too.
+TEST_F(MainFrame, IncomingNewMultiplierFlagsAreWorkedOutHere)
+{
+    netLine("3 Q: " + sampleQso("JA1LATE", 1131085900).toLine());
+    ASSERT_EQ(station.doc->qso(0).newMulti1, 1);
+    netLine("4 Q: " + sampleQso("JA1EARLY", 1131085800).toLine());
+    frame().processEvents();
+    ASSERT_EQ(station.doc->count(), 2u);
+    EXPECT_EQ(station.doc->qso(0).newMulti1, 0);
+    EXPECT_EQ(station.doc->qso(1).newMulti1, 1);
+    EXPECT_EQ(station.doc->tally.stats.multipliers[1], 1);
+    EXPECT_TRUE(station.doc->checkTallyConsistency().empty());
+    EXPECT_EQ(TempDir::read(station.logFile()), station.doc->binaryLogBytes());
+}
+
+// The console's commit passes the record check before anything is logged or
+// sent: the operator is told why and keeps what was typed.
+TEST_F(MainFrame, ACommitThatNoLogMayHoldIsRefused)
+{
+    // A TX number set beyond what a record holds.
+    station.console().setTxNumber(300);
+    station.console().setFieldText(ConsoleField::Callsign, "JA1ABC");
+    station.console().setFieldText(ConsoleField::ReceivedNumber, "13M");
+    frame().send(QsoCommitted{});
+    EXPECT_EQ(station.doc->count(), 0u);
+    EXPECT_NE(station.console().statusBar().simpleText.find("TX# 300"), std::string::npos)
+        << station.console().statusBar().simpleText;
+    EXPECT_EQ(station.console().callsign(), "JA1ABC");
+    EXPECT_TRUE(station.net.sent.empty());
+    station.console().setTxNumber(3);
+    frame().send(QsoCommitted{});
     EXPECT_EQ(station.doc->count(), 1u);
 }
 

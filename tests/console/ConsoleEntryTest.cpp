@@ -547,5 +547,28 @@ TEST_P(ConsoleOddPower, StartsAtM)
 INSTANTIATE_TEST_SUITE_P(StoredValues, ConsoleOddPower,
                          ::testing::Values("3,0,4", "3,0,-1", "3,0", "3,0,x", "", "junk"));
 
+// A program killed mid-contest starts with the band, mode and operator it
+// had: they are in the settings file as soon as they change, and with every
+// QSO, not only at a clean exit.
+TEST_F(ConsoleEntry, BandModeAndOperatorAreWrittenWhenTheyChange)
+{
+    auto startState = [this] {
+        Settings reread(dir / "Hanto.ini");
+        return reread.getString("Console", "default", "") + " " + reread.getString("Console", "op", "");
+    };
+    console->setBand(4);
+    EXPECT_TRUE(startState().starts_with("4,")) << startState();
+    console->setMode(1);
+    EXPECT_TRUE(startState().starts_with("4,1,")) << startState();
+    console->setFieldText(ConsoleField::Operator, "OPX");
+    type("JA1ABC");
+    key(press(Key::Enter));
+    type("10H");
+    console->setNumberValid(true);
+    key(press(Key::Enter));
+    ASSERT_FALSE(sink.sent.empty());
+    EXPECT_TRUE(startState().ends_with(" OPX")) << startState();
+}
+
 } // namespace
 } // namespace hanto::test

@@ -326,7 +326,9 @@ TEST_F(ContestDataTest, BulkChangeOfTheSentNumber)
     doc.bulkChangeSentNumber();
     EXPECT_EQ(doc.qso(0).sentNumber, "10M");
     EXPECT_EQ(doc.qso(1).sentNumber, "10M");
-    EXPECT_TRUE(doc.isModified());
+    // The change is in the log file before the command returns.
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(test::TempDir::read(doc.fileName()), doc.binaryLogBytes());
 }
 
 } // namespace

@@ -136,12 +136,16 @@ TEST_F(TallyTest, DeletingTheNewMultiplierMovesTheFlag)
 
 TEST_F(TallyTest, FlagMovesOntoAQsoThatAlreadyHasOneKeepTotalsExact)
 {
-    // Imported logs carry the flag on every QSO with a multiplier.
-    doc->appendQso(makeQso({.call = "JA1AAA", .band = k7, .multi1 = "10", .newMulti1 = 1}));
-    doc->appendQso(makeQso({.call = "JA1BBB", .band = k7, .multi1 = "10", .newMulti1 = 1}));
-    EXPECT_EQ(tally().stats.multipliers[k7], 2);
+    // Imported logs carry the flag on every QSO with a multiplier: the log
+    // keeps it on the first one only, so the multiplier counts once.
+    CQso& a = doc->appendQso(makeQso({.call = "JA1AAA", .band = k7, .multi1 = "10", .newMulti1 = 1}));
+    CQso& b = doc->appendQso(makeQso({.call = "JA1BBB", .band = k7, .multi1 = "10", .newMulti1 = 1}));
+    EXPECT_EQ(tally().stats.multipliers[k7], 1);
+    EXPECT_EQ(a.newMulti1, 1);
+    EXPECT_EQ(b.newMulti1, 0);
     doc->deleteQso(0);
     EXPECT_EQ(tally().stats.multipliers[k7], 1);
+    EXPECT_EQ(b.newMulti1, 1);
     EXPECT_TRUE(problems().empty());
 }
 
@@ -152,6 +156,85 @@ TEST_F(TallyTest, FlagWithoutAMatchingEntryComesOutAsItWentIn)
     doc->deleteQso(0);
     EXPECT_EQ(tally().stats.multipliers[k7], 0);
     EXPECT_EQ(tally().stats.multipliers[kSumSlot], 0);
+}
+
+// Two stations of a team each log multiplier 10 on 7 MHz as their first and
+// both send a flagged QSO: every log keeps one flag, on the first QSO by time,
+// then callsign, then TX number, whichever arrived first.
+TEST_F(TallyTest, TwoStationsFlaggedQsosCountTheMultiplierOnce)
+{
+    struct Arrival {
+        const char* what;
+        std::vector<QsoSpec> order;
+        const char* holder;
+    };
+    const QsoSpec early{.call = "JA1EEE", .band = k7, .multi1 = "10", .newMulti1 = 1, .time = 100, .tx = 2};
+    const QsoSpec late{.call = "JA1AAA", .band = k7, .multi1 = "10", .newMulti1 = 1, .time = 200, .tx = 1};
+    QsoSpec sameTime = late;
+    sameTime.time = 100;   // same second: the callsign decides
+    QsoSpec sameCall = early;
+    sameCall.tx = 1;       // same second and call: the TX number decides
+    sameCall.memo = "other transmitter";
+    const Arrival arrivals[] = {
+        {"own first", {late, early}, "JA1EEE"},
+        {"other first", {early, late}, "JA1EEE"},
+        {"same second", {early, sameTime}, "JA1AAA"},
+        {"same second and call", {early, sameCall}, "other transmitter"},
+        {"same second and call, other order", {sameCall, early}, "other transmitter"},
+    };
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(a.what);
+        doc->clearLog();
+        doc->loadProfile();
+        for (const QsoSpec& spec : a.order)
+            doc->appendQso(makeQso(spec));
+        EXPECT_EQ(tally().stats.multipliers[k7], 1);
+        EXPECT_EQ(tally().stats.multipliers[kSumSlot], 1);
+        int flags = 0;
+        for (std::size_t i = 0; i < doc->count(); ++i) {
+            flags += doc->qso(i).newMulti1;
+            if (doc->qso(i).newMulti1)
+                EXPECT_TRUE(doc->qso(i).callsign == a.holder || doc->qso(i).memo == a.holder);
+        }
+        EXPECT_EQ(flags, 1);
+        EXPECT_TRUE(problems().empty());
+    }
+}
+
+TEST_F(TallyTest, RecountCatchesTwoFlagsOnOneMultiplier)
+{
+    CQso& a = log({.call = "JA1AAA", .band = k7, .rcvd = "10H", .time = 100});
+    CQso& b = log({.call = "JA1BBB", .band = k7, .rcvd = "10H", .time = 200});
+    ASSERT_TRUE(problems().empty());
+    // A flag set behind the tally's back, with the count following it, as a
+    // tally that trusted incoming flags would have done.
+    b.newMulti1 = 1;
+    tally().stats.multipliers[k7] += 1;
+    tally().stats.multipliers[kSumSlot] += 1;
+    auto found = doc->checkTallyConsistency();
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(found.front().find("2 QSOs carry the new-multiplier flag"), std::string::npos) << found.front();
+    // The flag on the wrong one of the two is caught as well.
+    a.newMulti1 = 0;
+    tally().stats.multipliers[k7] -= 1;
+    tally().stats.multipliers[kSumSlot] -= 1;
+    found = doc->checkTallyConsistency();
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(found.front().find("not on the first QSO"), std::string::npos) << found.front();
+    a.newMulti1 = 1;
+    b.newMulti1 = 0;
+    EXPECT_TRUE(doc->checkTallyConsistency().empty());
+}
+
+TEST_F(TallyTest, FlagChangesOfOtherQsosAreReportedForTheFile)
+{
+    CQso& late = doc->appendQso(makeQso({.call = "JA1LLL", .band = k7, .time = 200}));
+    tally().takeFlagChanges();
+    CQso& early = doc->appendQso(makeQso({.call = "JA1EEE", .band = k7, .time = 100}));
+    const auto changed = tally().takeFlagChanges();
+    EXPECT_NE(std::find(changed.begin(), changed.end(), &late), changed.end());
+    EXPECT_NE(std::find(changed.begin(), changed.end(), &early), changed.end());
+    EXPECT_TRUE(tally().takeFlagChanges().empty());
 }
 
 TEST_F(TallyTest, EditThatKeepsTheMultiplierChangesNoFlags)

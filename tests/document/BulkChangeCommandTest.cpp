@@ -51,7 +51,9 @@ TEST_F(BulkChange, TimeShiftCarriesIntoTheNextDay)
     EXPECT_EQ(doc.qso(0).day(), 4);
     EXPECT_EQ(doc.qso(0).hour(), 0);
     EXPECT_EQ(doc.qso(0).minute(), 20);
-    EXPECT_TRUE(doc.isModified());
+    // In the log file before the command returns.
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(test::TempDir::read(doc.fileName()), doc.binaryLogBytes());
 }
 
 TEST_F(BulkChange, ConditionsLimitTheChangeAndTalliesFollow)

@@ -384,14 +384,16 @@ TEST_F(DocTest, TornAndHostileBinaryFilesLoadSafely)
     doc->setFileName(path("a.zlo"));
     ASSERT_TRUE(doc->save());
     std::string bytes = TempDir::read(dir / "a.zlo");
-    // A torn last record is still taken; lengths of 255 are clamped.
-    std::string torn = bytes + std::string(100, '\xFF');
+    // A torn last record is dropped (with a message); a whole hostile
+    // record is read, its lengths of 255 clamped.
+    std::string torn = bytes + std::string(kRecordSize, '\xFF') + std::string(100, '\xFF');
     dir.write("torn.zlo", torn);
     CHantoDoc other(host, settings, AppPaths(dir.path()));
     ASSERT_TRUE(other.load(path("torn.zlo"), LoadMode::Open));
     ASSERT_EQ(other.count(), 3u);
     EXPECT_EQ(other.qso(2).callsign.size(), 12u);
     EXPECT_EQ(other.tally.stats.qsos[kSumSlot], 2);   // band 255 counts nowhere
+    EXPECT_NE(host.lastMessage().find("100 バイト"), std::string::npos) << host.lastMessage();
 }
 
 TEST_F(DocTest, MergeSkipsQsosAlreadyThereIncludingOnesAddedByTheSameMerge)
@@ -415,7 +417,9 @@ TEST_F(DocTest, MergeSkipsQsosAlreadyThereIncludingOnesAddedByTheSameMerge)
     doc->setModified(false);
     ASSERT_TRUE(doc->load(path("b.zlo"), LoadMode::Merge));
     EXPECT_EQ(doc->count(), 5u);
-    EXPECT_TRUE(doc->isModified());
+    // Merged QSOs are in the log file before the merge returns.
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(TempDir::read(dir / "a.zlo"), doc->binaryLogBytes());
     EXPECT_EQ(doc->qso(3).callsign, "JR1NEW");
     EXPECT_EQ(doc->qso(4).callsign, "JR1OTHER");
     // Merging the log into itself adds nothing.

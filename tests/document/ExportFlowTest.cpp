@@ -312,7 +312,9 @@ TEST_F(FormatsTest, AnalysisFlow)
     EXPECT_EQ(seen[6], true);   // the stored choices open the dialog next time
     for (std::size_t i = 1; i < doc->count(); ++i)
         EXPECT_LE(doc->qso(i - 1).time, doc->qso(i).time);
-    EXPECT_TRUE(doc->isModified());
+    // The sorted log is in its file.
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(TempDir::read(doc->fileName()), doc->binaryLogBytes());
 }
 
 TEST_F(FormatsTest, AnalysisDefaultsComeFromTheDocument)

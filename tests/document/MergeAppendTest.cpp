@@ -114,7 +114,9 @@ TEST_F(MergeTest, QsosAddedByTheSameMergeCount)
     EXPECT_EQ(mergeLog(*doc), 2);
     EXPECT_EQ(calls(), (std::vector<std::string>{"JA1ABC", "JA1XYZ"}));   // empty log: no sort
     EXPECT_EQ(host.messageTexts(), std::vector<std::string>{mergedMessage(2)});
-    EXPECT_TRUE(doc->isModified());
+    // In the log file before the merge returns.
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(TempDir::read(doc->fileName()), doc->binaryLogBytes());
 }
 
 TEST_F(MergeTest, SmallLogsAreNotSorted)
@@ -177,7 +179,10 @@ TEST_F(MergeTest, MergesEveryReadableFormat)
         std::string file = write("src" + std::to_string(kind) + ".x", exportBytes(*src, kind));
         doc = newDoc();
         host.fileAnswers.push_back(file);
-        EXPECT_EQ(mergeLog(*doc), 6) << kind;
+        // The text layouts write the blank points of one golden QSO as -1,
+        // which no record may hold: the record check leaves it out.
+        const bool textLayout = kind == kExportZlogWinText || kind == kExportZlogDosText;
+        EXPECT_EQ(mergeLog(*doc), textLayout ? 5 : 6) << kind;
         host.fileAnswers.push_back(file);
         EXPECT_EQ(mergeLog(*doc), 0) << kind;
     }
@@ -265,7 +270,9 @@ TEST_F(MergeTest, AppendAddsEverythingAndTheDuplicatesCanBeSelected)
         doc->appendLog();
     }
     EXPECT_EQ(doc->count(), 12u);
-    EXPECT_TRUE(doc->isModified());
+    // In the log file before each append returns.
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(TempDir::read(doc->fileName()), doc->binaryLogBytes());
     ASSERT_EQ(host.fileRequests.size(), 2u);
     EXPECT_EQ(host.fileRequests[0].title, "ファイルのアペンド");
     EXPECT_EQ(host.fileRequests[0].filter, openDialogFilter());

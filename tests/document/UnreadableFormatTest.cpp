@@ -53,7 +53,8 @@ protected:
         EXPECT_EQ(doc->binaryLogBytes(), before);
         EXPECT_EQ(doc->count(), 6u);
         EXPECT_EQ(doc->fileName(), path("contest.zlo"));
-        EXPECT_TRUE(doc->isModified());
+        // Nothing unsaved is lost: still marked, or (a merge sorts first) in the file.
+        EXPECT_TRUE(doc->isModified() || TempDir::read(path("contest.zlo")) == before);
     }
 };
 

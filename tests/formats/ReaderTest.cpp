@@ -312,11 +312,15 @@ TEST_F(FormatsTest, MergingTheSameWindowsTextTwiceAddsNothing)
     fillGolden(*doc);
     std::string all = write("g.all", winTextLogBytes(*doc));
     auto d = newDoc();
+    // The golden QSO whose blank points the text layout writes as -1 is left
+    // out by the record check, the other five come in once.
     ASSERT_TRUE(d->load(all, LoadMode::Merge));
-    EXPECT_EQ(d->count(), 6u);
+    EXPECT_EQ(d->count(), 5u);
     ASSERT_TRUE(d->load(all, LoadMode::Merge));
-    EXPECT_EQ(d->count(), 6u);
-    EXPECT_TRUE(d->isModified());
+    EXPECT_EQ(d->count(), 5u);
+    // And they are in the log file.
+    EXPECT_FALSE(d->isModified());
+    EXPECT_EQ(TempDir::read(d->fileName()), d->binaryLogBytes());
 }
 
 TEST_F(FormatsTest, JapaneseTextSurvivesEveryTextReader)

@@ -84,22 +84,27 @@ TEST_F(ClientProtocol, MembersStayInBandOrderAndAreReplaced)
 
 TEST_F(ClientProtocol, RecordLinesGoToTheFrameAndJunkIsIgnored)
 {
+    const std::string record = "1131085800,JA1ABC,599,10M,599,13M,13,1,,0,1,0,2,1,2,OP,memo";
     const std::vector<std::string> passed = {
-        "3 Q: 1131085800,JA1ABC,599,10M,599,13M,13,1,,0,1,0,2,1,2,OP,memo\r\n",
-        "3 A: x\r\n", "3 B: x\r\n", "3 L: x\r\n", "3 D: x\r\n", "3 W: 1,101\r\n", "3 WC: 1,101\r\n",
+        "3 Q: " + record + "\r\n", "3 A: " + record + "\r\n", "3 B: " + record + "\r\n",
+        "3 L: " + record + "\r\n", "3 D: " + record + "\r\n", "3 W: 1,101\r\n", "3 WC: 1,101\r\n",
         "3 M: 1\t7012340\tCW\tJA1ABC\t13M\r\n"};
     for (const auto& line : passed)
         client->handleLine(line);
+    // Record lines that do not make a valid QSO are refused like junk.
     const std::vector<std::string> ignored = {"ERR\r\n", "", "\r\n", "x Q: 1,2\r\n", "3 ZZ: 1\r\n",
                                               std::string("3 \0Q: a\r\n", 9), "i\r\n", "i UID x\r\n",
-                                              "i MBR\r\n", "SOCKET_ERROR(short)\n", "SOCKET_ERROR\n"};
+                                              "i MBR\r\n", "SOCKET_ERROR(short)\n", "SOCKET_ERROR\n",
+                                              "3 A: x\r\n", "3 B: x\r\n", "3 L: x\r\n", "3 D: x\r\n",
+                                              "3 Q:\r\n", "3 Q: 1,2\r\n",
+                                              "3 Q: 99999999999999999999,J@#,x,y,z,,,,,,99,99,99,99,99,,\r\n"};
     for (const auto& line : ignored)
         client->handleLine(line);
     // Each passed line reaches the frame as its kind and the rest of the line.
     const std::vector<std::pair<NetKind, std::string>> expected = {
-        {NetKind::Qso, "1131085800,JA1ABC,599,10M,599,13M,13,1,,0,1,0,2,1,2,OP,memo"},
-        {NetKind::AfterImage, "x"}, {NetKind::BeforeImage, "x"}, {NetKind::Lock, "x"},
-        {NetKind::Delete, "x"}, {NetKind::Wanted, "1,101"}, {NetKind::WantedCleared, "1,101"},
+        {NetKind::Qso, record}, {NetKind::AfterImage, record}, {NetKind::BeforeImage, record},
+        {NetKind::Lock, record}, {NetKind::Delete, record}, {NetKind::Wanted, "1,101"},
+        {NetKind::WantedCleared, "1,101"},
         {NetKind::Spot, "1\t7012340\tCW\tJA1ABC\t13M"}};
     ASSERT_EQ(sink.sent.size(), passed.size());
     const auto lines = sink.sentOf<NetLine>();
@@ -110,6 +115,10 @@ TEST_F(ClientProtocol, RecordLinesGoToTheFrameAndJunkIsIgnored)
         EXPECT_EQ(lines[i].record, expected[i].second) << passed[i];
     }
     EXPECT_EQ(client->ownUserNumber(), -1);
+    // Each refused record is in the network log with its reason.
+    const std::string written = log();
+    EXPECT_NE(written.find("J@#,x,y,z"), std::string::npos) << written;
+    EXPECT_NE(written.find("refused 3 D: "), std::string::npos) << written;
 }
 
 TEST_F(ClientProtocol, ChatLinesBecomeMessagesAndUrgentOnesPopUp)

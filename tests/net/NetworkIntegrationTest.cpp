@@ -4,6 +4,9 @@
 #include "LoopbackPeer.h"
 #include "NetStation.h"
 
+#include "document/ExportFlow.h"
+#include "formats/FormatRegistry.h"
+#include "log/BinaryLog.h"
 #include "log/CQso.h"
 #include "text/Cp932.h"
 
@@ -96,13 +99,59 @@ protected:
 TEST_F(Group, AQsoAtOneStationReachesEveryLog)
 {
     make(4);
+    stations[2]->frame->console().setTxNumber(3);
     logQso(*stations[2], "JA1ABC");
     ASSERT_TRUE(everyoneHas(1));
+    // Its own copy came back from the server too: shared, with the TX number
+    // as logged, on disk and in the Cabrillo line.
+    ASSERT_TRUE(run([&] { return stations[2]->doc->qso(0).shared; }));
     for (auto& s : stations) {
-        EXPECT_EQ(s->doc->qso(0).callsign, "JA1ABC");
-        EXPECT_EQ(s->doc->qso(0).txNumber, 0);   // its own copy came back from the server too
+        const CQso& q = s->doc->qso(0);
+        EXPECT_EQ(q.callsign, "JA1ABC");
+        EXPECT_EQ(q.txNumber, 3);
+        EXPECT_TRUE(q.shared);
+        EXPECT_EQ(TempDir::read(s->doc->fileName()), s->doc->binaryLogBytes());
+        std::string cabrillo = exportBytes(*s->doc, kExportCabrillo);
+        const std::size_t at = cabrillo.find("JA1ABC");
+        ASSERT_NE(at, std::string::npos) << cabrillo;
+        const std::string line = cabrillo.substr(0, cabrillo.find('\n', at));
+        EXPECT_TRUE(line.ends_with(" 3\r") || line.ends_with(" 3")) << line;
     }
     EXPECT_EQ(stations[1]->client->window().members.size(), 4u);
+}
+
+// A raw client's junk record reaches no station and no log; the sender hears
+// why, and the next good record goes through.
+TEST_F(Group, AMalformedRecordFromARawClientGoesNowhere)
+{
+    make(2);
+    RawClient raw;
+    ASSERT_TRUE(raw.connect(port));
+    ASSERT_TRUE(raw.send("2\t7\tCW\tCQ\tRAW\t12:00\t10.0.0.9 0.1.0.0\r\n"));
+    // A loaded machine may take a while to accept and greet the client; the
+    // other stations' status lines may reach it before its number does.
+    auto uid = raw.readLine(10000);
+    while (uid && !uid->starts_with("i UID "))
+        uid = raw.readLine(10000);
+    ASSERT_TRUE(uid && uid->starts_with("i UID ")) << uid.value_or("(nothing)");
+    const std::string me = uid->substr(6, uid->size() - 8);
+    ASSERT_TRUE(raw.send("Q: 99999999999999999999,J@#,x,y,z,,,,,,99,99,99,99,99,,\r\n"));
+    ASSERT_TRUE(raw.send("Q:\r\nD: 1,2,3\r\n"));
+    const std::string good = "1131085800,JA1GOOD,599,10M,599,13M,13,1,,0,2,0,3,1,4,OP,after the junk";
+    ASSERT_TRUE(raw.send("Q: " + good + "\r\n"));
+    ASSERT_TRUE(everyoneHas(1));
+    runStations(all(), [] { return false; }, 200);
+    for (auto& s : stations) {
+        ASSERT_EQ(s->doc->count(), 1u);
+        EXPECT_EQ(s->doc->qso(0).callsign, "JA1GOOD");
+        EXPECT_EQ(TempDir::read(s->doc->fileName()).size(), 2 * kRecordSize);
+    }
+    const std::string heard = raw.readUntil(me + " Q: " + good);
+    EXPECT_NE(heard.find(me + " T: "), std::string::npos) << heard;
+    EXPECT_EQ(heard.find(me + " Q: 9999"), std::string::npos) << heard;
+    EXPECT_EQ(heard.find(me + " D: "), std::string::npos) << heard;
+    const std::string userLog = TempDir::read(stations[0]->server->userLogPath());
+    EXPECT_NE(userLog.find("Refused " + me), std::string::npos) << userLog;
 }
 
 TEST_F(Group, EditsAndDeletesPropagate)
@@ -271,12 +320,15 @@ TEST_F(Transfer, UploadSendsUnsharedQsosOfTheBandOnce)
     NetStation& up = *stations[1];
     const int band = up.frame->console().band();
     up.doc->appendQso(std::make_unique<CQso>(record("JA1ABC", 1131085800, band, 2, "佐藤 一郎", "メモ 1")));
-    up.doc->appendQso(std::make_unique<CQso>(record("JA1DEF", 1131085860, band, 0, "OP", "shared")));
+    CQso shared = record("JA1DEF", 1131085860, band, 0, "OP", "shared");
+    shared.shared = true;   // came back from the server earlier
+    up.doc->appendQso(std::make_unique<CQso>(shared));
     up.doc->appendQso(std::make_unique<CQso>(record("JA1GHI", 1131085920, band + 1, 2, "OP", "other band")));
     up.doc->appendQso(std::make_unique<CQso>(record("JA1JKL", 1131085980, band, 2, "OP", "two")));
     up.frame->uploadLog();
     EXPECT_EQ(up.frame->statusBar().pane0, "アップロード完了。");
-    ASSERT_TRUE(run([&] { return stations[0]->doc->count() == 2 && up.doc->qso(3).txNumber == 0; }));
+    ASSERT_TRUE(run([&] { return stations[0]->doc->count() == 2 && up.doc->qso(3).shared; }));
+    EXPECT_EQ(up.doc->qso(3).txNumber, 2);   // kept as logged
     EXPECT_EQ(stations[0]->doc->qso(0).toLine(), up.doc->qso(0).toLine());
     EXPECT_EQ(stations[0]->doc->qso(1).toLine(), up.doc->qso(3).toLine());
     EXPECT_EQ(text::fromCp932(stations[0]->doc->qso(0).operatorName), "佐藤 一郎");

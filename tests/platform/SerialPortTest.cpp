@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -110,6 +114,47 @@ TEST(SerialPort, BurstsOfWholeReadBuffersAreNotALostLine)
     }
     ASSERT_TRUE(port->write("IF;"));
     EXPECT_EQ(pty.readExactly(3, 1s), "IF;");
+}
+
+// A line that never stops sending: every read returns, with a bounded piece,
+// and nothing is lost between the pieces.
+TEST(SerialPort, AnEndlessStreamIsReadInBoundedPieces)
+{
+    sim::PseudoTerminal pty;
+    std::string error;
+    auto port = openSerialPort(pty.slavePath(), 1200, error);
+    ASSERT_TRUE(port) << error;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> writerDone{false};
+    std::thread writer([&] {
+        std::string chunk;
+        for (int i = 0; i < 26 * 160; ++i)
+            chunk.push_back(static_cast<char>('A' + i % 26));
+        while (!stop && pty.write(chunk)) {
+        }
+        writerDone = true;
+    });
+    std::size_t total = 0;
+    std::size_t largest = 0;
+    char expected = 'A';
+    bool inOrder = true;
+    for (int i = 0; i < 400 && total < 1024 * 1024; ++i) {
+        const std::string got = port->read(20ms);
+        largest = std::max(largest, got.size());
+        for (char c : got) {
+            inOrder = inOrder && c == expected;
+            expected = static_cast<char>(expected == 'Z' ? 'A' : expected + 1);
+        }
+        total += got.size();
+    }
+    stop = true;
+    while (!writerDone)
+        port->read(5ms);
+    writer.join();
+    EXPECT_GE(total, 1024u * 1024);
+    EXPECT_LE(largest, 64u * 1024);
+    EXPECT_TRUE(inOrder);
+    EXPECT_FALSE(port->failed());
 }
 
 TEST(SerialPort, AVanishedDeviceFailsOnceAndStaysFailed)

@@ -1,10 +1,13 @@
 // What each page reads, shows and writes: the band rows, the pop-up and band
 // map keys, the profile, the memories, the interface and the other page.
 #include "SheetFixture.h"
+#include "platform/SerialPort.h"
 
 #include "platform/SettingsSchema.h"
 #include "rig/RigTypes.h"
 #include "text/Cp932.h"
+
+#include <algorithm>
 
 namespace hanto::test {
 namespace {
@@ -227,6 +230,15 @@ TEST_F(InterfacePageTest, DefaultsAsTheKeysAreMissing)
     EXPECT_EQ(ports[0], "COM0");
     EXPECT_EQ(ports.back(), "localhost:4532");
     EXPECT_STREQ(InterfacePage::kPorts[0], "COM0");
+    // Keying: the USB keyer, each serial port's lines, and a WinKeyer on each.
+    const auto keyPorts = InterfacePage::keyPortChoices();
+    ASSERT_FALSE(keyPorts.empty());
+    EXPECT_EQ(keyPorts[0], "USB");
+    for (const auto& device : listSerialDevices()) {
+        EXPECT_EQ(std::count(keyPorts.begin(), keyPorts.end(), device), 1) << device;
+        EXPECT_EQ(std::count(keyPorts.begin(), keyPorts.end(), "WinKeyer:" + device), 1) << device;
+    }
+    EXPECT_EQ(keyPorts.size(), 1 + 2 * listSerialDevices().size());
 }
 
 // A file that names a radio but no speed: the page offers the speed the rig

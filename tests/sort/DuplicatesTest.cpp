@@ -125,7 +125,9 @@ TEST_F(DuplicatesTest, SelectsRepeatedRecordsAfterSorting)
     EXPECT_EQ(doc.qso(6).callsign, "JA2XYZ");
     EXPECT_EQ(selected, expected);
     EXPECT_EQ(doc.count(), 7u);   // nothing deleted
-    EXPECT_TRUE(doc.isModified());
+    // The sorted log is in its file.
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(test::TempDir::read(doc.fileName()), doc.binaryLogBytes());
     EXPECT_EQ(host.messageTexts(),
               (std::vector<std::string>{"前処理のためデータをソートします。\nよろしいですか?",
                                         "DUPE QSOデータをチェックします",

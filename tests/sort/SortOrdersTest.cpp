@@ -230,7 +230,9 @@ TEST_F(SortLogTest, SortsInPlaceMarksModifiedAndRefreshes)
     doc.setModified(false);
     EXPECT_TRUE(sortLog(doc, kSortCallsign));
     EXPECT_EQ(doc.qso(0).callsign, "JA1AA");
-    EXPECT_TRUE(doc.isModified());
+    // In the log file before the views refresh.
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(test::TempDir::read(doc.fileName()), doc.binaryLogBytes());
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(host.busyDepth, 0);
     EXPECT_GT(host.busyCalls, 0);

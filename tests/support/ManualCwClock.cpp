@@ -18,6 +18,8 @@ void ManualCwClock::sleepUntil(std::optional<CwTime> deadline)
     }
     sleeping_ = true;
     deadline_ = deadline;
+    if (deadline_ && lateness_)
+        *deadline_ += lateness_(timedWakes_);
     changed_.notify_all();
     changed_.wait(lock, [this] { return interrupted_ || released_; });
     sleeping_ = false;
@@ -31,6 +33,18 @@ void ManualCwClock::interrupt()
     std::lock_guard lock(mutex_);
     interrupted_ = true;
     changed_.notify_all();
+}
+
+void ManualCwClock::setLateness(std::function<CwTime(int wake)> lateness)
+{
+    std::lock_guard lock(mutex_);
+    lateness_ = std::move(lateness);
+}
+
+int ManualCwClock::timedWakes() const
+{
+    std::lock_guard lock(mutex_);
+    return timedWakes_;
 }
 
 void ManualCwClock::settle()
@@ -58,6 +72,7 @@ void ManualCwClock::advanceTo(CwTime t, std::function<bool()> gone)
             if (*deadline_ > now_)
                 now_ = *deadline_;
             released_ = true;
+            ++timedWakes_;
             changed_.notify_all();
             continue;
         }

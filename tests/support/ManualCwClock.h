@@ -7,6 +7,7 @@
 #include "keyer/KeyLine.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -29,6 +30,11 @@ public:
     {
         advanceTo(now() + d, std::move(gone));
     }
+    // Makes chosen wake-ups late, as a busy machine does: the n-th sleep that
+    // ends at its deadline (counted from 0) ends `lateness(n)` after it
+    // instead. Set it before the keyer starts to sleep on deadlines.
+    void setLateness(std::function<CwTime(int wake)> lateness);
+    int timedWakes() const;
 
 private:
     bool settled() const { return sleeping_ && !interrupted_ && !released_; }
@@ -36,7 +42,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     CwTime now_{};
-    std::optional<CwTime> deadline_;
+    std::optional<CwTime> deadline_;   // when the sleeper wakes (lateness included)
+    std::function<CwTime(int)> lateness_;
+    int timedWakes_ = 0;
     bool sleeping_ = false;
     bool interrupted_ = false;
     bool released_ = false;

@@ -1,6 +1,7 @@
 // The keying board window and the keyer keys on screen: typed CW reaches the
-// board, the status line shows the keyer, and Ctrl+Q / Ctrl+S in the console
-// and the board change the keyer's speed instead of running menu shortcuts.
+// board, the status line shows the keyer (here the USB keyer, not plugged in),
+// and Ctrl+Q / Ctrl+S in the console and the board change the keyer's speed
+// instead of running menu shortcuts.
 #include "AssistantWindowSet.h"
 #include "ConsoleView.h"
 #include "KeyingBoardView.h"
@@ -47,7 +48,7 @@ TEST(KeyingBoardView, TypedTextAndStatusLine)
     ui::KeyingBoardView* view = p.board();
     ASSERT_TRUE(view->isVisible());
     EXPECT_EQ(view->windowTitle(), QString::fromUtf8("7) キーイングボード"));
-    EXPECT_EQ(view->statusText(), "WPM=25, Rvs=0, Beacon=0, KORIN=0.0");
+    EXPECT_EQ(view->statusText(), "WPM=25, Rvs=0, Beacon=0, KORIN=0.0, キーヤー: USBキーヤー 未接続");
     auto* field = view->findChild<QPlainTextEdit*>();
     ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, "tu");
@@ -58,7 +59,7 @@ TEST(KeyingBoardView, TypedTextAndStatusLine)
     p.window.drainEvents();
     EXPECT_EQ(p.keyer().speed(), 26);
     EXPECT_TRUE(p.host.dialogsRun.empty());
-    EXPECT_EQ(view->statusText(), "WPM=26, Rvs=0, Beacon=0, KORIN=0.0");
+    EXPECT_EQ(view->statusText(), "WPM=26, Rvs=0, Beacon=0, KORIN=0.0, キーヤー: USBキーヤー 未接続");
     QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
     p.window.drainEvents();
     EXPECT_EQ(view->fieldText(), "");

@@ -102,8 +102,10 @@ std::vector<std::string> InterfacePage::portChoices()
 std::vector<std::string> InterfacePage::keyPortChoices()
 {
     std::vector<std::string> choices{kUsbKeyPort};
-    for (auto& device : listSerialDevices())
-        choices.push_back(std::move(device));
+    const auto devices = listSerialDevices();
+    choices.insert(choices.end(), devices.begin(), devices.end());
+    for (const auto& device : devices)
+        choices.push_back(kWinKeyerKeyPort + device);
     return choices;
 }
 

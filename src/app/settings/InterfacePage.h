@@ -45,11 +45,13 @@ public:
     static constexpr const char* kPaddleReverseLabel = "パドルリバース(&R)";
     static constexpr const char* kSideToneLabel = "サイドトーンを発生(&T)";
     static constexpr const char* kPriorityLabel = "CW優先度(&P)";
-    // Where CW goes out: "USB" for the USB keyer, or a serial port whose DTR
-    // line keys and RTS line switches PTT ("CwParam"/"KeyPort").
+    // Where CW goes out: "USB" for the USB keyer, a serial port whose DTR
+    // line keys and RTS line switches PTT, or "WinKeyer:" and the serial port
+    // of a WinKeyer ("CwParam"/"KeyPort").
     static constexpr const char* kKeyPortLabel = "キーイング出力(&K)";
     static constexpr const char* kUsbKeyPort = "USB";
-    // "USB" and the serial devices present.
+    static constexpr const char* kWinKeyerKeyPort = "WinKeyer:";
+    // "USB", the serial devices present, and a WinKeyer on each of them.
     static std::vector<std::string> keyPortChoices();
 
     // Rig.
